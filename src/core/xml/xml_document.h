@@ -25,7 +25,8 @@ public:
     XmlDocument(XmlDocument&&) noexcept;
     XmlDocument& operator=(XmlDocument&&) noexcept;
 
-    /// Reads and parses a file (tolerant). False when it cannot be read; the document is then empty.
+    /// Reads and parses a file (tolerant). False when it cannot be read; the document is then
+    /// empty.
     bool Load(const std::string& path);
     /// Parses text already in memory (UTF-8); used by tests and generated documents.
     bool LoadFromString(const std::string& utf8Text);
@@ -51,8 +52,15 @@ public:
     /// Load, RewindAll, FindElement(), EnterElement: the level becomes the root element.
     bool OpenAtRoot(const std::string& path);
 
+    /// The encoding the file was read with (UTF-8 for a new or string-built document).
     XmlEncoding Encoding() const;
+    /// The encoding's name as iconv knows it ("UTF-8", "UTF-16LE", "WINDOWS-1252", or the declared
+    /// name for XmlEncoding::Other).
+    std::string EncodingName() const;
     bool HadByteOrderMark() const;
+    /// True when the last Load or LoadFromString met a fault in the XML. The tree holds what was
+    /// recognised before it, and Save refuses to write that partial tree over a file.
+    bool IsMalformed() const;
 
 private:
     struct Impl;
