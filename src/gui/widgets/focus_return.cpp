@@ -1,0 +1,29 @@
+#include "widgets/focus_return.h"
+
+namespace torvak {
+
+void ReturnFocus(QWidget* edit, const QPointer<QWidget>& owner, bool orNext) {
+    if (!owner.isNull()) {
+        owner->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QWidget* parent = edit->parentWidget()) {
+        parent->setFocus(Qt::OtherFocusReason);
+        // A parent that takes no focus leaves it on the edit; then act as if there
+        // were none and move on, so that the end of the edit is still noticed.
+        if (!edit->hasFocus() || !orNext) {
+            return;
+        }
+    }
+    if (orNext) {
+        if (QWidget* next = edit->nextInFocusChain(); next != nullptr && next != edit) {
+            next->setFocus(Qt::TabFocusReason);
+        }
+    }
+}
+
+bool IsEndEditKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
+} // namespace torvak

@@ -1,0 +1,17 @@
+#pragma once
+// Where the keyboard focus goes when an in-place edit is finished with Enter or Esc.
+
+#include <QPointer>
+#include <QWidget>
+
+namespace torvak {
+
+/// Gives the focus to `owner` when it is alive, else to the parent of `edit`; when
+/// neither exists and `orNext` is set, to the widget after `edit` in the focus chain.
+/// Losing the focus this way runs the owner's end-of-edit handling.
+void ReturnFocus(QWidget* edit, const QPointer<QWidget>& owner, bool orNext);
+
+/// True for the keys that end an in-place edit (Return, Enter, Escape).
+bool IsEndEditKey(int key);
+
+} // namespace torvak
