@@ -360,6 +360,12 @@ bool XmlDocument::Save(const std::string& path) const {
         break;
     }
     }
+    // An unchanged file is left alone (no new inode, no new time stamp).
+    std::optional<Bytes> existing = ReadWholeFile(path);
+    if (existing && existing->size() == bytes.size() &&
+        std::equal(existing->begin(), existing->end(), bytes.begin(),
+                   [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }))
+        return true;
     return WriteFileAtomic(path, bytes);
 }
 

@@ -1,0 +1,121 @@
+#include "app/application_state.h"
+
+#include "app/password.h"
+#include "text/language_discovery.h"
+#include "text/text_catalogue.h"
+#include "util/file_io.h"
+
+namespace torvak {
+
+namespace {
+
+const char* const kConfig = "CONFIG";
+const char* const kDefaultDisplayModel = "Q5PLUS";
+const char* const kDefaultLanguage = "en";
+
+std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+/// Number of characters (not bytes) of a UTF-8 text.
+std::size_t CharacterCount(const std::string& text) {
+    std::size_t count = 0;
+    for (char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+CApplicationState::CApplicationState() : m_views(ViewSetForModel(0)) {}
+
+std::optional<std::string> CApplicationState::Start(const std::string& programDir) {
+    m_passwordState = kPasswordNone;
+    m_programDir = WithoutTrailingSlash(programDir);
+    m_settingsPath = m_programDir + "/setting.xml";
+    if (!FileExists(m_settingsPath))
+        return "Can not find the file " + m_settingsPath + " !";
+
+    ReadSettings();
+    if (m_frequencyPassword.empty()) {
+        m_passwordState = kPasswordFrequency;
+        if (m_alignmentPassword.empty())
+            m_passwordState = kPasswordAlignment;
+    }
+
+    RunLanguageDiscovery();
+    if (m_languageFilePath.empty())
+        return std::string("Can not find the language file !");
+
+    m_language.OpenAtRoot(m_languageFilePath);
+    m_displayModel = LoadText(m_language, kConfig, "disp", "");
+    m_languageCode = LoadText(m_language, kConfig, "lang", "");
+    m_modelIndex = LoadInt(m_language, kConfig, "model", 0);
+    m_views = ViewSetForModel(m_modelIndex);
+    return std::nullopt;
+}
+
+void CApplicationState::ReadSettings() {
+    m_settings.OpenAtRoot(m_settingsPath);
+    m_autoPort = LoadInt(m_settings, kConfig, "autoport", 1);
+    m_port = LoadInt(m_settings, kConfig, "port", 1);
+    m_displayModel = LoadText(m_settings, kConfig, "disp", kDefaultDisplayModel);
+    m_languageCode = LoadText(m_settings, kConfig, "lang", kDefaultLanguage);
+    m_frequencyPassword = UnscramblePassword(LoadText(m_settings, kConfig, "pwd_freq", ""));
+    m_alignmentPassword = UnscramblePassword(LoadText(m_settings, kConfig, "pwd_align", ""));
+}
+
+void CApplicationState::RunLanguageDiscovery() {
+    m_languageFilePath =
+        DiscoverLanguageFile(m_programDir, m_displayModel, m_languageCode, m_languageFilePath);
+    if (!m_languageFilePath.empty())
+        m_language.OpenAtRoot(m_languageFilePath);
+}
+
+void CApplicationState::ChooseLanguage(const std::string& languageCode) {
+    // Column widths and the like live in the language document; keep them before it is replaced.
+    if (!m_languageFilePath.empty())
+        m_language.Save(m_languageFilePath);
+    m_languageCode = languageCode;
+    RunLanguageDiscovery();
+}
+
+bool CApplicationState::WriteSettings() {
+    SaveInt(m_settings, kConfig, "autoport", m_autoPort);
+    SaveInt(m_settings, kConfig, "port", m_port);
+    SaveText(m_settings, kConfig, "disp", m_displayModel);
+    SaveText(m_settings, kConfig, "lang", m_languageCode);
+    bool ok = m_settings.Save(m_settingsPath);
+    if (!m_languageFilePath.empty())
+        ok = m_language.Save(m_languageFilePath) && ok;
+    return ok;
+}
+
+bool CApplicationState::SaveOnExit() {
+    return WriteSettings();
+}
+
+PasswordChange CApplicationState::ChangeFrequencyPassword(const std::string& oldPassword,
+                                                          const std::string& newPassword,
+                                                          const std::string& confirmation) {
+    if (newPassword != confirmation)
+        return PasswordChange::Mismatch;
+    std::string current = UnscramblePassword(LoadText(m_settings, kConfig, "pwd_freq", ""));
+    if (oldPassword != current)
+        return PasswordChange::WrongOld;
+    if (CharacterCount(newPassword) > kMaxPasswordLength)
+        return PasswordChange::TooLong;
+    SaveText(m_settings, kConfig, "pwd_freq", ScramblePassword(newPassword));
+    return WriteSettings() ? PasswordChange::Saved : PasswordChange::WriteFailed;
+}
+
+void CApplicationState::RaisePasswordState(int level) {
+    if (level > m_passwordState)
+        m_passwordState = level;
+}
+
+} // namespace torvak
