@@ -154,36 +154,48 @@ std::optional<std::string> IndentBefore(const pugi::xml_node& node) {
     return std::nullopt;
 }
 
-/// Walks all elements below `node`; an element without children that was written with a
-/// start and an end tag gets an empty text, so that it is written back the same way.
-void KeepEmptyElementForm(pugi::xml_node node, const std::string& source) {
-    for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element)
-            continue;
-        if (n.first_child()) {
-            KeepEmptyElementForm(n, source);
+/// True when the element's start tag in the source ends with "/>".
+bool WrittenAsEmptyElementTag(const pugi::xml_node& element, const std::string& source) {
+    std::ptrdiff_t offset = element.offset_debug();
+    if (offset < 0 || static_cast<std::size_t>(offset) >= source.size())
+        return true;
+    char quote = 0;
+    char last = 0;
+    for (std::size_t i = static_cast<std::size_t>(offset); i < source.size(); ++i) {
+        char c = source[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return last == '/';
+        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            last = c;
+        }
+    }
+    return true;
+}
+
+/// Gives every childless element that was written with a start and an end tag an empty text,
+/// so that it is written back the same way instead of as an empty-element tag. Iterative: a
+/// deeply nested file must not exhaust the stack.
+void KeepEmptyElementForm(pugi::xml_node root, const std::string& source) {
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element && !n.first_child()) {
+            if (!WrittenAsEmptyElementTag(n, source))
+                n.append_child(pugi::node_pcdata);
+        } else if (n.type() == pugi::node_element) {
+            n = n.first_child();
             continue;
         }
-        std::ptrdiff_t offset = n.offset_debug();
-        if (offset < 0 || static_cast<std::size_t>(offset) >= source.size())
-            continue;
-        char quote = 0;
-        char last = 0;
-        for (std::size_t i = static_cast<std::size_t>(offset); i < source.size(); ++i) {
-            char c = source[i];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                if (last != '/')
-                    n.append_child(pugi::node_pcdata);
-                break;
-            } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-                last = c;
-            }
-        }
+        // Next node in document order that is not below `n`.
+        while (n && n != root && !n.next_sibling())
+            n = n.parent();
+        if (!n || n == root)
+            break;
+        n = n.next_sibling();
     }
 }
 

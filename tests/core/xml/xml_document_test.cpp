@@ -325,6 +325,25 @@ TEST(XmlFile, MalformedFileAnswersWhatItCanAndIsNotOverwritten) {
     EXPECT_FALSE(junk.FindChild("k"));
 }
 
+TEST(XmlFile, DeepNestingDoesNotExhaustTheStack) {
+    CTempDir dir;
+    const int depth = 200000;
+    std::string text = "<r><S>";
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    text += "x";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    dir.Write("deep.xml", text + "</S></r>");
+    dir.Write("open.xml", text); // never closed
+    for (const char* name : {"deep.xml", "open.xml"}) {
+        XmlDocument doc;
+        ASSERT_TRUE(doc.OpenAtRoot(dir.File(name)));
+        EXPECT_TRUE(doc.FindChild("a")) << name;
+        EXPECT_FALSE(doc.ToString().empty());
+    }
+}
+
 TEST(XmlFile, MissingFileGivesAnEmptyDocument) {
     CTempDir dir;
     XmlDocument doc;
