@@ -37,6 +37,7 @@ std::optional<std::string> CApplicationState::Start(const std::string& programDi
     m_passwordState = kPasswordNone;
     m_programDir = WithoutTrailingSlash(programDir);
     m_settingsPath = m_programDir + "/setting.xml";
+    m_languageFilePath.clear();
     if (!FileExists(m_settingsPath))
         return "Can not find the file " + m_settingsPath + " !";
 
@@ -51,7 +52,7 @@ std::optional<std::string> CApplicationState::Start(const std::string& programDi
     if (m_languageFilePath.empty())
         return std::string("Can not find the language file !");
 
-    m_language.OpenAtRoot(m_languageFilePath);
+    m_languageLoaded = m_language.OpenAtRoot(m_languageFilePath);
     m_displayModel = LoadText(m_language, kConfig, "disp", "");
     m_languageCode = LoadText(m_language, kConfig, "lang", "");
     m_modelIndex = LoadInt(m_language, kConfig, "model", 0);
@@ -60,7 +61,7 @@ std::optional<std::string> CApplicationState::Start(const std::string& programDi
 }
 
 void CApplicationState::ReadSettings() {
-    m_settings.OpenAtRoot(m_settingsPath);
+    m_settingsLoaded = m_settings.OpenAtRoot(m_settingsPath);
     m_autoPort = LoadInt(m_settings, kConfig, "autoport", 1);
     m_port = LoadInt(m_settings, kConfig, "port", 1);
     m_displayModel = LoadText(m_settings, kConfig, "disp", kDefaultDisplayModel);
@@ -72,13 +73,12 @@ void CApplicationState::ReadSettings() {
 void CApplicationState::RunLanguageDiscovery() {
     m_languageFilePath =
         DiscoverLanguageFile(m_programDir, m_displayModel, m_languageCode, m_languageFilePath);
-    if (!m_languageFilePath.empty())
-        m_language.OpenAtRoot(m_languageFilePath);
+    m_languageLoaded = !m_languageFilePath.empty() && m_language.OpenAtRoot(m_languageFilePath);
 }
 
 void CApplicationState::ChooseLanguage(const std::string& languageCode) {
     // Column widths and the like live in the language document; keep them before it is replaced.
-    if (!m_languageFilePath.empty())
+    if (m_languageLoaded)
         m_language.Save(m_languageFilePath);
     m_languageCode = languageCode;
     RunLanguageDiscovery();
@@ -89,9 +89,13 @@ bool CApplicationState::WriteSettings() {
     SaveInt(m_settings, kConfig, "port", m_port);
     SaveText(m_settings, kConfig, "disp", m_displayModel);
     SaveText(m_settings, kConfig, "lang", m_languageCode);
-    bool ok = m_settings.Save(m_settingsPath);
-    if (!m_languageFilePath.empty())
+    // A file that could not be read is never replaced by what little the program knows of it
+    // (that would drop the stored passwords or every text).
+    bool ok = m_settingsLoaded && m_settings.Save(m_settingsPath);
+    if (m_languageLoaded)
         ok = m_language.Save(m_languageFilePath) && ok;
+    else if (!m_languageFilePath.empty())
+        ok = false;
     return ok;
 }
 

@@ -103,6 +103,8 @@ private:
     std::vector<ViewKind> m_views;
     XmlDocument m_settings;
     XmlDocument m_language;
+    bool m_settingsLoaded = false; ///< setting.xml was read (it may be written back)
+    bool m_languageLoaded = false; ///< the language file was read (it may be written back)
 };
 
 } // namespace torvak
