@@ -1,6 +1,8 @@
 #include "util/file_io.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,8 +92,23 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-bool WriteBytesAtomic(const std::string& path, const std::uint8_t* data, std::size_t size,
+/// The file a symbolic link finally points to, so that a save replaces that file and the link
+/// stays a link; any other path unchanged.
+std::string FollowLinks(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return path;
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+bool WriteBytesAtomic(const std::string& requestedPath, const std::uint8_t* data, std::size_t size,
                       std::string* error) {
+    const std::string path = FollowLinks(requestedPath);
     std::string::size_type slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string dir = DirectoryOf(path);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "temp_dir.h"
 
@@ -65,6 +66,15 @@ TEST(FileIo, AtomicWriteReplacesAndLeavesNoTemporary) {
     Bytes raw = {0, 1, 2, 0xFF};
     ASSERT_TRUE(WriteFileAtomic(dir.File("new.bin"), raw));
     EXPECT_EQ(dir.Read("new.bin"), std::string("\0\1\2\xff", 4));
+}
+
+TEST(FileIo, AtomicWriteThroughASymbolicLinkKeepsTheLink) {
+    CTempDir dir;
+    dir.Write("real.xml", "old");
+    ASSERT_EQ(::symlink("real.xml", dir.File("link.xml").c_str()), 0);
+    ASSERT_TRUE(WriteFileAtomic(dir.File("link.xml"), std::string("new")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.xml")));
+    EXPECT_EQ(dir.Read("real.xml"), "new");
 }
 
 TEST(FileIo, AtomicWriteFailureKeepsTarget) {
