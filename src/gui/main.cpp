@@ -1,11 +1,20 @@
+// torvak-cps: the windowed programming tool.
+
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/program_app.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Program"));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Program"));
+    QApplication::setOrganizationName(QStringLiteral("TORVAK Q5 Software"));
+    torvak::CProgramApp app;
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (!app.Start(arguments, argv[0])) {
+        return 1;
+    }
+    const int result = QApplication::exec();
+    app.Exit();
+    return result;
 }

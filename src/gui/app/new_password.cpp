@@ -1,0 +1,60 @@
+#include "app/new_password.h"
+
+#include <QMessageBox>
+
+#include "app/application_state.h"
+#include "app/password.h"
+#include "text/dialog_texts.h"
+#include "text/text_catalogue.h"
+#include "ui_form_330_new_password.h"
+
+namespace torvak {
+
+CNewPassword::CNewPassword(CApplicationState& state, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::FormNewPassword>()), m_state(state) {
+    m_ui->setupUi(this);
+    // The edits themselves keep a new password within what the stored form allows.
+    m_ui->edit_1113->setMaxLength(static_cast<int>(kMaxPasswordLength));
+    m_ui->edit_1115->setMaxLength(static_cast<int>(kMaxPasswordLength));
+    ApplyTexts();
+    connect(m_ui->button_1, &QPushButton::clicked, this, &CNewPassword::OnOk);
+    connect(m_ui->button_2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CNewPassword::~CNewPassword() = default;
+
+void CNewPassword::ApplyTexts() {
+    ApplyDialogTexts(m_state.LanguageDocument(), "DLG_NEWPWD", this, kDialogId);
+}
+
+void CNewPassword::OnOk() {
+    ApplyTexts();
+    XmlDocument& language = m_state.LanguageDocument();
+    const QString errorCaption = Q(LoadText(language, "DLGS", "s_err", ""));
+    const PasswordChange result = m_state.ChangeFrequencyPassword(
+        S(m_ui->edit_1062->text()), S(m_ui->edit_1113->text()), S(m_ui->edit_1115->text()));
+    switch (result) {
+    case PasswordChange::Mismatch:
+    case PasswordChange::TooLong:
+        QMessageBox::critical(this, errorCaption,
+                              Q(LoadText(language, "DLGS", "s_confirmerr", "")));
+        m_ui->edit_1113->setFocus();
+        return; // the dialog stays open
+    case PasswordChange::WrongOld:
+        QMessageBox::critical(this, errorCaption, Q(LoadText(language, "DLGS", "s_pwderr", "")));
+        reject();
+        return;
+    case PasswordChange::WriteFailed:
+        // Kept in memory and written again at exit; say so rather than pretend it is stored.
+        QMessageBox::critical(
+            this, errorCaption,
+            QStringLiteral("Can not write the file %1 !").arg(Q(m_state.SettingsPath())));
+        accept();
+        return;
+    case PasswordChange::Saved:
+        accept();
+        return;
+    }
+}
+
+} // namespace torvak

@@ -1,0 +1,247 @@
+#include "app/program_app.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+
+#include "app/about_dlg.h"
+#include "app/new_password.h"
+#include "app/program_dir.h"
+#include "frame/command_ids.h"
+#include "frame/main_frame.h"
+#include "link/port_dlg.h"
+#include "link/port_search.h"
+#include "text/dialog_texts.h"
+#include "text/dlg_lang.h"
+#include "text/text_catalogue.h"
+#include "views/editor_view.h"
+#include "views/view_factory.h"
+
+namespace torvak {
+
+namespace {
+
+const char* const kAppCaption = "Program";
+const char* const kRecentProperty = "recentFile";
+
+} // namespace
+
+CProgramApp::CProgramApp() = default;
+
+CProgramApp::~CProgramApp() {
+    m_frame.reset(); // views refer to the state and the document; they go first
+}
+
+bool CProgramApp::Start(const QStringList& arguments, const char* argv0) {
+    QString appDir;
+    QString file;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (arg == QStringLiteral("--app-dir") && i + 1 < arguments.size()) {
+            appDir = arguments[++i];
+        } else if (arg.startsWith(QStringLiteral("--app-dir="))) {
+            appDir = arg.mid(10);
+        } else if (file.isEmpty()) {
+            file = arg;
+        }
+    }
+    m_executable = argv0 != nullptr ? argv0 : "";
+    const std::string programDir = ResolveProgramDir(S(appDir), argv0);
+    if (const auto error = m_state.Start(programDir)) {
+        QMessageBox::critical(nullptr, QString::fromUtf8(kAppCaption), Q(*error));
+        return false;
+    }
+    m_recentFiles.Load();
+    if (!CreateMainFrame()) {
+        return false;
+    }
+    m_state.SetFreshDocument(true);
+    if (!ProcessCommandLine(file)) {
+        return false;
+    }
+    m_frame->showMaximized();
+    ApplyLanguage();
+    m_started = true;
+    return true;
+}
+
+bool CProgramApp::CreateMainFrame() {
+    m_frame = std::make_unique<CMainFrame>(*this);
+    if (!m_frame->Create()) {
+        m_frame.reset();
+        return false;
+    }
+    RebuildRecentMenu();
+    return true;
+}
+
+bool CProgramApp::ProcessCommandLine(const QString& file) {
+    if (file.isEmpty()) {
+        return New();
+    }
+    return OpenDataFile(file);
+}
+
+void CProgramApp::Exit() {
+    if (m_restarting || !m_started) {
+        return;
+    }
+    // A file that cannot be written is kept as it was; there is nobody left to tell.
+    m_state.SaveOnExit();
+    m_recentFiles.Save();
+}
+
+CEditorView* CProgramApp::CreateView(int viewIndex) {
+    const auto& views = m_state.Views();
+    if (viewIndex < 0 || viewIndex >= static_cast<int>(views.size())) {
+        return nullptr;
+    }
+    return CreateEditorView(views[static_cast<std::size_t>(viewIndex)], *this);
+}
+
+std::string CProgramApp::PortStatusText(int p) {
+    const ControlText autoText = DialogControlText(Language(), "DLG_PORT", 1098);
+    return torvak::PortStatusText(m_state.AutoPort() != 0, autoText.text, p, m_state.Port());
+}
+
+QString CProgramApp::DocumentTitle() const {
+    return m_documentTitle;
+}
+
+bool CProgramApp::QuerySaveChanges() {
+    return true;
+}
+
+bool CProgramApp::New() {
+    m_state.SetFreshDocument(false);
+    m_frame->ShowView(0);
+    return true;
+}
+
+bool CProgramApp::OpenDataFile(const QString& path) {
+    Q_UNUSED(path);
+    return false;
+}
+
+void CProgramApp::OpenFromDialog() {
+    const QString path = QFileDialog::getOpenFileName(
+        m_frame.get(), QString(), QString(), QStringLiteral("Data files (*.dat);;All files (*)"));
+    if (!path.isEmpty()) {
+        OpenDataFile(path);
+    }
+}
+
+void CProgramApp::RebuildRecentMenu() {
+    QMenu* menu = m_frame->FileMenu();
+    QAction* anchor = m_frame->MenuAction(cmd::kRecentFile);
+    if (menu == nullptr) {
+        return;
+    }
+    for (QAction* action : menu->actions()) {
+        if (action->property(kRecentProperty).isValid()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    }
+    if (anchor == nullptr) {
+        return; // the language file hides the list
+    }
+    const QStringList& files = m_recentFiles.Files();
+    anchor->setVisible(files.isEmpty());
+    for (int i = 0; i < files.size(); ++i) {
+        auto* action = new QAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()), menu);
+        action->setProperty(kRecentProperty, files[i]);
+        action->setStatusTip(files[i]);
+        const QString path = files[i];
+        connect(action, &QAction::triggered, this, [this, path] { OpenDataFile(path); });
+        menu->insertAction(anchor, action);
+    }
+}
+
+void CProgramApp::OnCommand(int commandId) {
+    switch (commandId) {
+    case cmd::kNew:
+        New();
+        break;
+    case cmd::kOpen:
+        OpenFromDialog();
+        break;
+    case cmd::kPort:
+        ShowPortDialog();
+        break;
+    case cmd::kLanguage:
+        ShowLanguageDialog();
+        break;
+    case cmd::kPassword:
+        ShowPasswordDialog();
+        break;
+    case cmd::kAbout:
+        ShowAbout();
+        break;
+    default:
+        ShowCommandFailed();
+        break;
+    }
+}
+
+void CProgramApp::ShowCommandFailed() {
+    QMessageBox::critical(m_frame.get(), QString::fromUtf8(kAppCaption),
+                          QStringLiteral("Command failed."));
+}
+
+void CProgramApp::ShowAbout() {
+    CAboutDlg about(Language(), m_frame.get());
+    about.exec();
+}
+
+void CProgramApp::ShowPortDialog() {
+    PortDlg dialog(Language(), m_state.AutoPort() != 0, m_state.Port(), m_frame.get());
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    m_state.SetAutoPort(dialog.AutoPort() ? 1 : 0);
+    m_state.SetPort(dialog.Port());
+    m_frame->ShowPortStatus(0);
+}
+
+void CProgramApp::ShowLanguageDialog() {
+    CDlgLang dialog(Language(), m_state.ProgramDir(), m_state.DisplayModel(),
+                    m_state.LanguageCode(), m_frame.get());
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenCode().empty()) {
+        return;
+    }
+    m_state.ChooseLanguage(dialog.ChosenCode());
+    ApplyLanguage();
+}
+
+void CProgramApp::ShowPasswordDialog() {
+    CNewPassword dialog(m_state, m_frame.get());
+    dialog.exec();
+}
+
+void CProgramApp::ApplyLanguage() {
+    m_frame->ApplyLanguage();
+}
+
+bool CProgramApp::RestartWithModel(const std::string& displayModel) {
+    m_state.SetDisplayModel(displayModel);
+    m_state.SaveOnExit();
+    // The settings are on disk before the new instance reads them.
+    const QString program = QCoreApplication::applicationFilePath();
+    // The data folder is passed on, so a run started with --app-dir restarts in it too.
+    const QStringList arguments = {QStringLiteral("--app-dir"), Q(m_state.ProgramDir())};
+    if (!QProcess::startDetached(program, arguments)) {
+        return false;
+    }
+    m_restarting = true;
+    m_frame->AbandonAndQuit();
+    QCoreApplication::quit();
+    return true;
+}
+
+} // namespace torvak

@@ -1,0 +1,89 @@
+#pragma once
+// CProgramApp: the one application object. It runs the start-up sequence, owns the
+// application state, the document, the shared port and the main window, and turns
+// the commands the main window does not handle itself into dialogs and file
+// operations.
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+#include "app/application_state.h"
+#include "app/recent_files.h"
+
+namespace torvak {
+
+class CEditorView;
+class CMainFrame;
+
+class CProgramApp : public QObject {
+    Q_OBJECT
+public:
+    CProgramApp();
+    ~CProgramApp() override;
+
+    /// The start-up sequence. `arguments` are the command line without the program
+    /// name: "--app-dir DIR" and one optional data file. False when the program must
+    /// end; the reason has been shown in a message box.
+    bool Start(const QStringList& arguments, const char* argv0);
+    /// The exit steps: settings and language document written back, recent files stored.
+    void Exit();
+    /// True when the run ended through a restart into another model (no exit steps).
+    bool Restarting() const { return m_restarting; }
+
+    CApplicationState& State() { return m_state; }
+    XmlDocument& Settings() { return m_state.SettingsDocument(); }
+    XmlDocument& Language() { return m_state.LanguageDocument(); }
+    CMainFrame* Frame() const { return m_frame.get(); }
+    CRecentFiles& RecentFiles() { return m_recentFiles; }
+
+    int ViewCount() const { return static_cast<int>(m_state.Views().size()); }
+    /// A new view of the kind at `viewIndex`; nullptr when that view cannot be created.
+    CEditorView* CreateView(int viewIndex);
+
+    int PasswordState() const { return m_state.PasswordState(); }
+    void SetPasswordState(int level) { m_state.RaisePasswordState(level); }
+    std::string FreqPassword() const { return m_state.FrequencyPassword(); }
+    std::string AlignPassword() const { return m_state.AlignmentPassword(); }
+
+    /// The status-bar text for port p (0 = none found yet).
+    std::string PortStatusText(int p);
+
+    QString DocumentTitle() const;
+    /// Asks "Save changes to %1?" when the image differs from its snapshot; false = cancel.
+    bool QuerySaveChanges();
+
+    /// Commands that are not the main window's own.
+    void OnCommand(int commandId);
+    /// Relabels the main window and refreshes every view in the language in use.
+    void ApplyLanguage();
+
+    /// Stores `displayModel`, writes the settings and starts a new instance of this
+    /// program; this one then ends at once without its closing steps.
+    bool RestartWithModel(const std::string& displayModel);
+
+private:
+    bool CreateMainFrame();
+    bool ProcessCommandLine(const QString& file);
+    bool New();
+    bool OpenDataFile(const QString& path);
+    void OpenFromDialog();
+    void RebuildRecentMenu();
+    void ShowAbout();
+    void ShowPortDialog();
+    void ShowLanguageDialog();
+    void ShowPasswordDialog();
+    void ShowCommandFailed();
+
+    CApplicationState m_state;
+    CRecentFiles m_recentFiles;
+    std::unique_ptr<CMainFrame> m_frame;
+    QString m_documentTitle = QStringLiteral("default1");
+    bool m_restarting = false;
+    bool m_started = false;
+    std::string m_executable;
+};
+
+} // namespace torvak

@@ -1,0 +1,456 @@
+#include "frame/main_frame.h"
+
+#include <QCloseEvent>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "app/dlg_input_pwd.h"
+#include "app/program_app.h"
+#include "frame/child_frame.h"
+#include "frame/command_ids.h"
+#include "frame/command_table.h"
+#include "frame/tree_bar.h"
+#include "text/dialog_texts.h"
+#include "text/text_catalogue.h"
+#include "views/editor_view.h"
+#include "widgets/command_event.h"
+#include "xml/xml_document.h"
+
+namespace torvak {
+
+namespace {
+
+constexpr int kTopMenuCount = 7;
+constexpr int kMaxTipLength = 19;
+constexpr int kMaxSavedTreeWidth = 600;
+const char* const kAppCaption = "Program";
+
+} // namespace
+
+CMainFrame::CMainFrame(CProgramApp& app) : m_app(app) {
+    setObjectName(QStringLiteral("MainFrame"));
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::Create() {
+    XmlDocument& settings = m_app.Settings();
+    XmlDocument& language = m_app.Language();
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateTitle(); });
+
+    m_openViews.assign(static_cast<std::size_t>(m_app.ViewCount()), nullptr);
+
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    CreateShortcuts();
+
+    statusBar()->setVisible(LoadInt(settings, "CONFIG", "vis_status", 0) != 0);
+
+    const int treeWidth = LoadInt(settings, "TREEVIEW", "width", 200);
+    m_treeBar = new CTreeBar(treeWidth, this);
+    m_treeBar->Fill(language);
+    addDockWidget(Qt::LeftDockWidgetArea, m_treeBar);
+    if (treeWidth > 0) {
+        resizeDocks({m_treeBar}, {treeWidth}, Qt::Horizontal);
+    }
+
+    m_toolBar->setVisible(LoadInt(settings, "CONFIG", "vis_tool", 0) != 0);
+    m_treeBar->setVisible(LoadInt(settings, "TREEVIEW", "visiable", 0) != 0);
+
+    // Read once: a later language change keeps the caption of the start.
+    m_titleText = Q(LoadText(language, "CONFIG", "title", ""));
+    UpdateTitle();
+    ShowPortStatus(0);
+    return true;
+}
+
+void CMainFrame::CreateMenus() {
+    const auto tops = CCommandTable::TopMenus();
+    for (const char* text : tops) {
+        m_topMenus.push_back(menuBar()->addMenu(QString::fromUtf8(text)));
+    }
+    for (const MenuCommand& c : CCommandTable::MenuCommands()) {
+        QMenu* menu = m_topMenus.at(static_cast<std::size_t>(c.menu));
+        if (c.id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromUtf8(c.defaultText));
+        action->setData(c.id);
+        const int id = c.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        m_menuActions[id] = action;
+    }
+    for (int id : {cmd::kToolbar, cmd::kStatusBar, cmd::kTreeBar}) {
+        m_menuActions[id]->setCheckable(true);
+    }
+    // The recent-file entry is a place holder that the application fills.
+    m_menuActions[cmd::kRecentFile]->setEnabled(false);
+    connect(m_topMenus.at(4), &QMenu::aboutToShow, this, [this] { UpdateViewChecks(); });
+}
+
+void CMainFrame::CreateToolBar() {
+    m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->setIconSize(QSize(24, 24));
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    for (const ToolCommand& t : CCommandTable::ToolCommands()) {
+        if (t.id == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_toolBar->addAction(CToolIcons::Icon(t.picture), QString());
+        action->setData(t.id);
+        const int id = t.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        if (QWidget* button = m_toolBar->widgetForAction(action)) {
+            button->installEventFilter(this);
+        }
+    }
+}
+
+void CMainFrame::CreateStatusBar() {
+    m_statusPane = new QLabel(this);
+    m_statusPane->setObjectName(QStringLiteral("StatusPane"));
+    const QString sizing = QStringLiteral("Auto port") + QString(51, QLatin1Char(' '));
+    m_statusPane->setMinimumWidth(m_statusPane->fontMetrics().horizontalAdvance(sizing));
+    statusBar()->addWidget(m_statusPane, 1);
+    statusBar()->setSizeGripEnabled(true);
+}
+
+void CMainFrame::CreateShortcuts() {
+    // The accelerators live apart from the menu entries, so they work even when a
+    // language file hides an entry.
+    const std::pair<QKeySequence, int> keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_N), cmd::kNew},
+                                                 {QKeySequence(Qt::CTRL | Qt::Key_O), cmd::kOpen},
+                                                 {QKeySequence(Qt::CTRL | Qt::Key_S), cmd::kSave}};
+    for (const auto& [sequence, id] : keys) {
+        auto* shortcut = new QShortcut(sequence, this);
+        const int commandId = id;
+        connect(shortcut, &QShortcut::activated, this,
+                [this, commandId] { RunCommand(commandId); });
+    }
+}
+
+void CMainFrame::UpdateViewChecks() {
+    if (QAction* a = MenuAction(cmd::kToolbar)) {
+        a->setChecked(!m_toolBar->isHidden());
+    }
+    if (QAction* a = MenuAction(cmd::kStatusBar)) {
+        a->setChecked(!statusBar()->isHidden());
+    }
+    if (QAction* a = MenuAction(cmd::kTreeBar)) {
+        a->setChecked(!m_treeBar->isHidden());
+    }
+}
+
+QAction* CMainFrame::MenuAction(int commandId) const {
+    const auto it = m_menuActions.find(commandId);
+    return it == m_menuActions.end() ? nullptr : it->second;
+}
+
+QMenu* CMainFrame::FileMenu() const {
+    return m_topMenus.empty() ? nullptr : m_topMenus.front();
+}
+
+CChildFrame* CMainFrame::OpenView(int viewIndex) const {
+    if (viewIndex < 0 || viewIndex >= static_cast<int>(m_openViews.size())) {
+        return nullptr;
+    }
+    return m_openViews[static_cast<std::size_t>(viewIndex)];
+}
+
+QString CMainFrame::StatusText() const {
+    return m_statusPane->text();
+}
+
+void CMainFrame::RunCommand(int commandId) {
+    const int viewIndex = CCommandTable::ViewIndexOf(commandId);
+    if (viewIndex >= 0) {
+        ShowView(viewIndex);
+        return;
+    }
+    switch (commandId) {
+    case cmd::kToolbar:
+        m_toolBar->setVisible(m_toolBar->isHidden());
+        break;
+    case cmd::kStatusBar:
+        statusBar()->setVisible(statusBar()->isHidden());
+        break;
+    case cmd::kTreeBar:
+        m_treeBar->setVisible(m_treeBar->isHidden());
+        break;
+    case cmd::kCascade:
+        m_mdiArea->cascadeSubWindows();
+        break;
+    case cmd::kTile:
+        m_mdiArea->tileSubWindows();
+        break;
+    case cmd::kExit:
+        close();
+        break;
+    case cmd::kTestMode:
+        RequirePassword(2);
+        if (m_app.PasswordState() >= 2) {
+            m_app.OnCommand(commandId);
+        }
+        break;
+    default:
+        m_app.OnCommand(commandId);
+        break;
+    }
+    UpdateViewChecks();
+}
+
+void CMainFrame::ShowCommandFailed() {
+    QMessageBox::critical(this, QString::fromUtf8(kAppCaption), QStringLiteral("Command failed."));
+}
+
+void CMainFrame::ShowImproperArgument() {
+    QMessageBox::critical(this, QString::fromUtf8(kAppCaption),
+                          QStringLiteral("Encountered an improper argument."));
+}
+
+void CMainFrame::ShowView(int viewIndex) {
+    if (viewIndex < 0 || viewIndex >= static_cast<int>(m_openViews.size())) {
+        ShowImproperArgument();
+        return;
+    }
+    const auto slot = static_cast<std::size_t>(viewIndex);
+    if (CChildFrame* open = m_openViews[slot]) {
+        open->show();
+        m_mdiArea->setActiveSubWindow(open);
+        return;
+    }
+    CEditorView* view = m_app.CreateView(viewIndex);
+    if (view == nullptr) {
+        ShowCommandFailed();
+        return;
+    }
+    auto* frame = new CChildFrame(view, [this](CChildFrame* f) { return HideOrClose(f); });
+    m_mdiArea->addSubWindow(frame);
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, [this] { UpdateTitle(); });
+    view->FirstShow();
+    frame->adjustSize();
+    frame->show();
+    m_mdiArea->setActiveSubWindow(frame);
+    m_openViews[slot] = frame;
+    SetViewTitle(viewIndex);
+    UpdateTitle();
+}
+
+bool CMainFrame::HideOrClose(CChildFrame* frame) {
+    for (int i = static_cast<int>(m_openViews.size()) - 1; i >= 0; --i) {
+        if (m_openViews[static_cast<std::size_t>(i)] != frame) {
+            continue;
+        }
+        if (i == 0) {
+            return true; // the radio information window lives as long as the document
+        }
+        m_openViews[static_cast<std::size_t>(i)] = nullptr;
+        return false;
+    }
+    return false;
+}
+
+void CMainFrame::SetViewTitle(int viewIndex) {
+    CChildFrame* frame = OpenView(viewIndex);
+    if (frame == nullptr) {
+        return;
+    }
+    XmlDocument& language = m_app.Language();
+    std::string text = LoadText(language, "TREEVIEW", "item", "");
+    for (int i = 0; i < viewIndex; ++i) {
+        text = LoadNextText(language, "item", "");
+    }
+    if (!text.empty()) {
+        frame->setWindowTitle(Q(text));
+    }
+}
+
+void CMainFrame::BuildMenus() {
+    XmlDocument& language = m_app.Language();
+    const QList<QAction*> tops = menuBar()->actions();
+    int position = tops.size() == kTopMenuCount ? 0 : 1;
+    for (std::string t = LoadText(language, "MAINMENU", "item", "");
+         !t.empty() && position < tops.size(); t = LoadNextText(language, "item", "")) {
+        tops[position++]->setText(Q(t));
+    }
+    for (const int id : CCommandTable::RelabelOrder()) {
+        const std::string t = LoadIndexedText(language, "SUBMENU", "id", id);
+        if (t.empty()) {
+            continue;
+        }
+        QAction* action = MenuAction(id);
+        if (language.ChildAttribute("display") == "hide") {
+            if (m_firstBuild && action != nullptr) {
+                for (QMenu* menu : m_topMenus) {
+                    menu->removeAction(action);
+                }
+                m_menuActions.erase(id);
+                action->deleteLater();
+            }
+            continue;
+        }
+        if (action != nullptr) {
+            action->setText(Q(t));
+        }
+    }
+    m_firstBuild = false;
+    menuBar()->update();
+}
+
+void CMainFrame::RefreshAllViews() {
+    for (const QPointer<CChildFrame>& frame : m_openViews) {
+        if (frame != nullptr && frame->View() != nullptr) {
+            frame->View()->Refresh();
+        }
+    }
+}
+
+void CMainFrame::RequirePassword(int level) {
+    if (m_app.PasswordState() >= level) {
+        return;
+    }
+    const bool alignment = level >= 2;
+    const std::string required = alignment ? m_app.AlignPassword() : m_app.FreqPassword();
+    if (alignment && required.empty()) {
+        m_app.SetPasswordState(2);
+        return;
+    }
+    CDlgInputPwd prompt(m_app.Language(), this);
+    if (prompt.exec() != QDialog::Accepted) {
+        return;
+    }
+    if (S(prompt.Password()) == required) {
+        m_app.SetPasswordState(alignment ? 2 : 1);
+        return;
+    }
+    XmlDocument& language = m_app.Language();
+    QMessageBox::critical(this, Q(LoadText(language, "DLGS", "s_err", "")),
+                          Q(LoadText(language, "DLGS", "s_pwderr", "")));
+}
+
+void CMainFrame::ShowPortStatus(int p) {
+    m_statusPane->setText(Q(m_app.PortStatusText(p)));
+    m_statusPane->repaint();
+}
+
+void CMainFrame::ApplyLanguage() {
+    m_statusPane->setText(QStringLiteral("Ready"));
+    XmlDocument& language = m_app.Language();
+    m_treeBar->Relabel(language);
+    for (int i = 0; i < static_cast<int>(m_openViews.size()); ++i) {
+        SetViewTitle(i);
+    }
+    BuildMenus();
+    RefreshAllViews();
+}
+
+void CMainFrame::CloseAllViews() {
+    for (QPointer<CChildFrame>& frame : m_openViews) {
+        if (frame != nullptr) {
+            CChildFrame* f = frame;
+            frame = nullptr;
+            m_mdiArea->removeSubWindow(f);
+            f->deleteLater();
+        }
+    }
+    // Windows not in the list (there should be none) go too.
+    for (QMdiSubWindow* w : m_mdiArea->subWindowList()) {
+        m_mdiArea->removeSubWindow(w);
+        w->deleteLater();
+    }
+    UpdateTitle();
+}
+
+void CMainFrame::UpdateTitle() {
+    QMdiSubWindow* active = m_mdiArea != nullptr ? m_mdiArea->activeSubWindow() : nullptr;
+    QString title = m_titleText;
+    if (active != nullptr && active->isVisible()) {
+        if (active->isMaximized()) {
+            title += QStringLiteral(" - [") + active->windowTitle() + QLatin1Char(']');
+        } else {
+            title += QStringLiteral(" - ") + m_app.DocumentTitle();
+        }
+    }
+    setWindowTitle(title);
+}
+
+QString CMainFrame::ToolTipFor(int commandId) const {
+    if (commandId == 0) {
+        return QString();
+    }
+    return Q(LoadIndexedText(m_app.Language(), "TIPTEXT", "id", commandId)).left(kMaxTipLength);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (button != nullptr && button->defaultAction() != nullptr) {
+            const QString tip = ToolTipFor(button->defaultAction()->data().toInt());
+            const auto* help = static_cast<QHelpEvent*>(event);
+            if (tip.isEmpty()) {
+                QToolTip::hideText();
+            } else {
+                QToolTip::showText(help->globalPos(), tip, button);
+            }
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == CCommandEvent::EventType()) {
+        RunCommand(static_cast<CCommandEvent*>(event)->CommandId());
+        return true;
+    }
+    if (event->type() == CShowViewEvent::EventType()) {
+        ShowView(static_cast<CShowViewEvent*>(event)->ViewIndex());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::AbandonAndQuit() {
+    m_abandoned = true;
+    close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_abandoned) {
+        event->accept();
+        return;
+    }
+    XmlDocument& settings = m_app.Settings();
+    SaveInt(settings, "TREEVIEW", "visiable", m_treeBar->isHidden() ? 0 : 1);
+    const int width = m_treeBar->LastWidth();
+    if (width > 0 && width < kMaxSavedTreeWidth) {
+        SaveInt(settings, "TREEVIEW", "width", width);
+    }
+    SaveInt(settings, "CONFIG", "vis_tool", m_toolBar->isHidden() ? 0 : 1);
+    SaveInt(settings, "CONFIG", "vis_status", statusBar()->isHidden() ? 0 : 1);
+    if (!m_app.QuerySaveChanges()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace torvak

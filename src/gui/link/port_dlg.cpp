@@ -1,0 +1,62 @@
+#include "link/port_dlg.h"
+
+#include "link/port_names.h"
+#include "text/dialog_texts.h"
+#include "ui_form_port_dlg.h"
+
+namespace torvak {
+
+PortDlg::PortDlg(XmlDocument& language, bool autoport, int port, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::FormPortDlg>()), m_autoport(autoport),
+      m_port(port) {
+    m_ui->setupUi(this);
+    ApplyDialogTexts(language, "DLG_PORT", this, kDialogId);
+    m_ui->list_1105->clear();
+    for (const PortInfo& info : ListPorts()) {
+        // The number stays the identity; the device is shown so the user knows which
+        // cable it is.
+        m_ui->list_1105->addItem(Q(PortLabel(info.port)), info.port);
+    }
+    m_ui->check_1098->setChecked(autoport);
+    OnAutoToggled(autoport);
+    connect(m_ui->check_1098, &QCheckBox::toggled, this, &PortDlg::OnAutoToggled);
+    connect(m_ui->button_1, &QPushButton::clicked, this, &PortDlg::OnOk);
+    connect(m_ui->button_2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+PortDlg::~PortDlg() = default;
+
+void PortDlg::OnAutoToggled(bool checked) {
+    m_ui->list_1105->setEnabled(!checked);
+    if (checked) {
+        m_ui->list_1105->setCurrentIndex(-1);
+    } else {
+        SelectConfiguredPort();
+    }
+}
+
+void PortDlg::SelectConfiguredPort() {
+    // A prefix match, as the list always worked: with COM1 absent, port 1 selects COM12.
+    const QString prefix = Q(PortName(m_port));
+    for (int i = 0; i < m_ui->list_1105->count(); ++i) {
+        if (m_ui->list_1105->itemText(i).startsWith(prefix, Qt::CaseInsensitive)) {
+            m_ui->list_1105->setCurrentIndex(i);
+            return;
+        }
+    }
+    m_ui->list_1105->setCurrentIndex(-1);
+}
+
+void PortDlg::OnOk() {
+    if (m_ui->check_1098->isChecked()) {
+        m_autoport = true;
+    } else {
+        m_autoport = false;
+        if (m_ui->list_1105->currentIndex() >= 0) {
+            m_port = m_ui->list_1105->currentData().toInt();
+        }
+    }
+    accept();
+}
+
+} // namespace torvak
