@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     CSimRadio radio(image, options.model, options.fault, line);
-    CTestModeResponder testMode(image, options.model, line);
+    CTestModeResponder testMode(image, options.model, line, options.fault);
     while (g_stop == 0 && !radio.HasHungUp()) {
         if (g_save != 0) {
             g_save = 0;
