@@ -1,0 +1,107 @@
+#include "large_clone.h"
+
+#include <cstring>
+
+#include "clone_connect.h"
+#include "clone_wire.h"
+#include "transfer_job.h"
+
+namespace torvak {
+
+namespace {
+
+constexpr int kIdentOffset = 0x1860; ///< identification block of an 8 KB image
+constexpr int kBlockSize = 64;
+constexpr int kReadBlocks = 128;  ///< 0x0000..0x1FC0: the whole image
+constexpr int kWriteBlocks = 127; ///< 0x0000..0x1F80: never the alignment area 0x1FC0..
+constexpr int kReadReplyLength = kRequestHeaderLength + kBlockSize;
+constexpr int kReadProgressFactor = 6400;
+constexpr int kReadProgressScale = 8192;
+constexpr int kWriteProgressFactor = 6400;
+constexpr int kWriteProgressScale = 8128;
+
+void MakeRequest(std::uint8_t* request, std::uint8_t command, int address) {
+    request[0] = command;
+    request[1] = static_cast<std::uint8_t>(address >> 8);
+    request[2] = static_cast<std::uint8_t>(address & 0xFF);
+    request[3] = kBlockSize;
+}
+
+void ReadImage(CTransferJob& job) {
+    CSerial& port = *job.m_port;
+    for (int k = 0; k < kReadBlocks; ++k) {
+        const int address = kBlockSize * k;
+        std::uint8_t request[kRequestHeaderLength];
+        MakeRequest(request, kReadCommand, address);
+        SleepMs(kSendDelayMs);
+        port.Write(request, kRequestHeaderLength);
+        std::uint8_t reply[kReadReplyLength];
+        if (port.Read(reply, kReadReplyLength, kReplyTimeoutMs) < kReadReplyLength) {
+            job.m_status.store(kStatusCommError);
+            return;
+        }
+        std::memcpy(&job.m_image[address], reply + kRequestHeaderLength, kBlockSize);
+        if (job.m_cancel.load() != 0) {
+            return;
+        }
+        job.m_progress.store(kReadProgressFactor * k / kReadProgressScale);
+        job.m_status.store(kStatusReadBlock);
+    }
+    job.m_progress.store(100);
+    port.WriteByte(kSendDelayMs, kEndCommand);
+    SleepMs(kEndPauseMs);
+    job.m_status.store(kStatusReadDone);
+}
+
+void WriteImage(CTransferJob& job) {
+    CSerial& port = *job.m_port;
+    for (int k = 0; k < kWriteBlocks; ++k) {
+        const int address = kBlockSize * k;
+        std::uint8_t request[kRequestHeaderLength + kBlockSize];
+        MakeRequest(request, kWriteCommand, address);
+        std::memcpy(request + kRequestHeaderLength, &job.m_image[address], kBlockSize);
+        SleepMs(kSendDelayMs);
+        port.Write(request, sizeof request);
+        if (port.ReadByte(kReplyTimeoutMs) != kAck) {
+            job.m_status.store(kStatusCommError);
+            return;
+        }
+        if (job.m_cancel.load() != 0) {
+            return;
+        }
+        job.m_progress.store(kWriteProgressFactor * k / kWriteProgressScale);
+        job.m_status.store(kStatusWriteBlock);
+    }
+    job.m_progress.store(100);
+    port.WriteByte(kSendDelayMs, kEndCommand);
+    (void)port.ReadByte(kFinalReplyTimeoutMs);
+    SleepMs(kEndPauseMs);
+    job.m_status.store(kStatusWriteDone);
+}
+
+} // namespace
+
+void RunLargeImageClone(CTransferJob& job) {
+    std::uint8_t ident[kIdentLength] = {};
+    // Any eight bytes in answer to the handshake select the port; they are checked afterwards.
+    const HandshakeFunction handshake = [&ident](CSerial& port) {
+        SendHandshake(port, kLargeHandshake, kHandshakeLength);
+        return port.Read(ident, kIdentLength, kReplyTimeoutMs) == kIdentLength;
+    };
+    if (!ConnectClone(job, handshake)) {
+        return;
+    }
+    const bool writing = job.m_direction.load() == kDirectionWrite;
+    if (job.m_skipIdentification.load() == 0 &&
+        std::memcmp(ident, &job.m_image[kIdentOffset], kIdentLength) != 0) {
+        job.m_status.store(writing ? kStatusWriteIdError : kStatusReadIdError);
+        return;
+    }
+    if (writing) {
+        WriteImage(job);
+    } else {
+        ReadImage(job);
+    }
+}
+
+} // namespace torvak

@@ -1,0 +1,24 @@
+#include "transfer_job.h"
+
+#include "large_clone.h"
+#include "small_clone.h"
+
+namespace torvak {
+
+bool CTransferJob::HasProtocol() const {
+    const std::int32_t model = m_modelIndex.load();
+    return model >= 0 && model <= 4;
+}
+
+void CTransferJob::Run() {
+    if (!HasProtocol() || m_port == nullptr) {
+        return;
+    }
+    if (IsLargeModel(m_modelIndex.load())) {
+        RunLargeImageClone(*this);
+    } else {
+        RunSmallImageClone(*this);
+    }
+}
+
+} // namespace torvak
