@@ -1,11 +1,101 @@
+// torvak: the command-line tool. Global options come before the command; every
+// command also takes --help, --quiet and --app-dir among its own options.
+
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli_session.h"
+#include "command_spec.h"
+#include "exit_status.h"
+
+using namespace torvak::cli;
+
+namespace {
+
+int UsageError(const std::string& message, const std::string& hint) {
+    std::fprintf(stderr, "torvak: %s\n%s\n", message.c_str(), hint.c_str());
+    return kExitUsage;
+}
+
+/// The command name at `args[index]`, two words for the align subcommands.
+const CommandSpec* TakeCommand(const std::vector<std::string>& args, std::size_t& index) {
+    std::string name = args[index++];
+    if (name == "align" && index < args.size()) {
+        if (const CommandSpec* spec = FindCommand(name + " " + args[index])) {
+            ++index;
+            return spec;
+        }
+    }
+    return FindCommand(name);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("torvak %s\n", TORVAK_VERSION);
-        return 0;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string appDir;
+    bool quiet = false;
+    std::size_t index = 0;
+    for (; index < args.size(); ++index) {
+        const std::string& arg = args[index];
+        if (arg == "--version") {
+            std::printf("torvak %s\n", TORVAK_VERSION);
+            return kExitOk;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(ToolHelp().c_str(), stdout);
+            return kExitOk;
+        }
+        if (arg == "--quiet" || arg == "-q") {
+            quiet = true;
+        } else if (arg == "--app-dir") {
+            if (index + 1 >= args.size())
+                return UsageError("option --app-dir needs a value", "try: torvak --help");
+            appDir = args[++index];
+        } else if (arg.rfind("--app-dir=", 0) == 0) {
+            appDir = arg.substr(10);
+        } else if (!arg.empty() && arg[0] == '-') {
+            return UsageError("unknown option " + arg, "try: torvak --help");
+        } else {
+            break;
+        }
     }
-    std::fprintf(stderr, "usage: torvak [--app-dir DIR] COMMAND [ARGS]\n");
-    return 1;
+    if (index >= args.size())
+        return UsageError("no command given", ToolHelp());
+
+    const std::string given = args[index];
+    const CommandSpec* spec = TakeCommand(args, index);
+    if (spec == nullptr) {
+        if (given == "align")
+            return UsageError("align needs one of: show, read, write, load-ini, save-ini",
+                              "try: torvak align show --help");
+        return UsageError("unknown command " + given, "try: torvak --help");
+    }
+
+    std::vector<OptionSpec> options = spec->options;
+    options.insert(options.end(), CommonOptions().begin(), CommonOptions().end());
+    CCommandLine commandLine;
+    std::string error;
+    const std::vector<std::string> rest(args.begin() + static_cast<long>(index), args.end());
+    const std::string hint = "try: torvak " + spec->name + " --help";
+    if (!commandLine.Parse(rest, options, error))
+        return UsageError(error, hint);
+    if (commandLine.Has("--help") || commandLine.Has("-h")) {
+        std::fputs(CommandHelp(*spec).c_str(), stdout);
+        return kExitOk;
+    }
+    const int count = static_cast<int>(commandLine.Positionals().size());
+    if (count < spec->minPositionals)
+        return UsageError("missing arguments", "usage: torvak " + spec->name + " " + spec->usage);
+    if (spec->maxPositionals >= 0 && count > spec->maxPositionals)
+        return UsageError("too many arguments", "usage: torvak " + spec->name + " " + spec->usage);
+
+    if (auto value = commandLine.Value("--app-dir"))
+        appDir = *value;
+    quiet = quiet || commandLine.Has("--quiet") || commandLine.Has("-q");
+    CCliSession session(appDir, quiet, argv[0]);
+    if (spec->needsApplication && !session.Start())
+        return kExitBadInput;
+    return spec->handler(session, commandLine);
 }

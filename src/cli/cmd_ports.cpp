@@ -1,0 +1,48 @@
+// torvak ports: the COM numbers that open now, and why the others that exist do not.
+
+#include <cstdio>
+
+#include "cli_session.h"
+#include "commands.h"
+#include "exit_status.h"
+#include "link/port_names.h"
+
+namespace torvak::cli {
+
+namespace {
+
+int RunPorts(CCliSession&, const CCommandLine&) {
+    const std::vector<PortInfo> ports = ListPorts(true);
+    int usable = 0;
+    for (const PortInfo& info : ports) {
+        if (info.error == PortError::None) {
+            std::printf("%-7s %s\n", PortName(info.port).c_str(), info.device.c_str());
+            ++usable;
+        }
+    }
+    for (const PortInfo& info : ports) {
+        if (info.error != PortError::None) {
+            std::printf("%-7s %s: %s\n", PortName(info.port).c_str(), info.device.c_str(),
+                        PortErrorText(info.error, info.device).c_str());
+        }
+    }
+    if (usable == 0)
+        std::fprintf(stderr, "no port can be opened now\n");
+    return kExitOk;
+}
+
+} // namespace
+
+CommandSpec PortsCommand() {
+    CommandSpec spec;
+    spec.name = "ports";
+    spec.summary = "list the COM ports that open now, and why others fail";
+    spec.details = "Port numbers map to devices through the folder named by $TORVAK_PORT_DIR\n"
+                   "(entries COM<n> linking to devices), otherwise COM1-32 are /dev/ttyS0-31,\n"
+                   "COM33-64 /dev/ttyUSB0-31 and COM65-96 /dev/ttyACM0-31.";
+    spec.needsApplication = false;
+    spec.handler = RunPorts;
+    return spec;
+}
+
+} // namespace torvak::cli

@@ -1,0 +1,82 @@
+#include "command_spec.h"
+
+#include <sstream>
+
+#include "commands.h"
+
+namespace torvak::cli {
+
+const std::vector<CommandSpec>& Commands() {
+    static const std::vector<CommandSpec> commands = {
+        PortsCommand(),
+    };
+    return commands;
+}
+
+const CommandSpec* FindCommand(const std::string& name) {
+    for (const CommandSpec& spec : Commands()) {
+        if (spec.name == name)
+            return &spec;
+    }
+    return nullptr;
+}
+
+const std::vector<OptionSpec>& CommonOptions() {
+    static const std::vector<OptionSpec> options = {
+        {"--help", false, "", "show this help"},
+        {"-h", false, "", ""},
+        {"--quiet", false, "", "no progress display and no summaries"},
+        {"-q", false, "", ""},
+        {"--app-dir", true, "DIR", "program folder with setting.xml, lang_*.xml and m0..m4"},
+    };
+    return options;
+}
+
+std::string CommandHelp(const CommandSpec& spec) {
+    std::ostringstream out;
+    out << "usage: torvak " << spec.name;
+    if (!spec.usage.empty())
+        out << ' ' << spec.usage;
+    out << "\n\n" << spec.summary << "\n";
+    if (!spec.details.empty())
+        out << "\n" << spec.details << "\n";
+    out << "\noptions:\n";
+    std::vector<OptionSpec> all = spec.options;
+    all.insert(all.end(), CommonOptions().begin(), CommonOptions().end());
+    for (const OptionSpec& option : all) {
+        if (option.help.empty())
+            continue;
+        std::string left = option.name;
+        if (option.takesValue)
+            left += " " + option.valueName;
+        out << "  " << left;
+        if (left.size() < 22)
+            out << std::string(22 - left.size(), ' ');
+        else
+            out << "\n  " << std::string(22, ' ');
+        out << option.help << "\n";
+    }
+    return out.str();
+}
+
+std::string ToolHelp() {
+    std::ostringstream out;
+    out << "usage: torvak [--app-dir DIR] [--quiet] COMMAND [ARGS]\n"
+           "       torvak --version | --help | COMMAND --help\n\n"
+           "Reads and writes TORVAK radios, inspects, compares and converts their data files.\n\n"
+           "commands:\n";
+    for (const CommandSpec& spec : Commands()) {
+        out << "  " << spec.name;
+        if (spec.name.size() < 16)
+            out << std::string(16 - spec.name.size(), ' ');
+        else
+            out << ' ';
+        out << spec.summary << "\n";
+    }
+    out << "\nexit status: 0 success, 1 usage error (diff: the files differ), 2 bad input file or\n"
+           "value, 3 radio link failure, 4 cancelled.\n"
+           "The program folder is --app-dir, else $TORVAK_APP_DIR, else the folder of torvak.\n";
+    return out.str();
+}
+
+} // namespace torvak::cli
