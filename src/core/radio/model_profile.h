@@ -1,0 +1,29 @@
+#pragma once
+// The defaults that belong to a model index: limits, identification digits,
+// default settings bytes, key defaults, the empty channels and the first channel.
+
+#include "radio/image.h"
+#include "radio/model_limits.h"
+#include "xml/xml_document.h"
+
+namespace torvak {
+
+/// Parts of a model profile; combine with | and pass to ApplyModelProfile. They run in this order.
+enum ProfilePart : int {
+    kProfileLimits = 1,       ///< model limits (CTCSS range from `CONFIG`/`ctc`), identification
+    kProfileSettings = 2,     ///< default settings bytes and key defaults
+    kProfileChannels = 4,     ///< every channel emptied (and the 8 KB broadcast presets)
+    kProfileFirstChannel = 8, ///< 1 KB: channel 1 set 20 MHz above the band lower limit
+    kProfileAll = 15,
+};
+
+/// Identification digits at 0x3D0 (1 KB family).
+constexpr int kIdentificationOffset = 0x3D0;
+constexpr int kIdentificationDigits = 16;
+
+/// Writes the parts of `parts` for `modelIndex` into the image and the limits; `language` is
+/// the language document (its `CONFIG`/`ctc` attributes `lower` and `upper`).
+void ApplyModelProfile(int parts, int modelIndex, Image& image, ModelLimits& limits,
+                       XmlDocument& language);
+
+} // namespace torvak
