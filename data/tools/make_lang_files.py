@@ -345,7 +345,7 @@ SUBMENU_ENTRIES = [
     (32793, "&Low Power Adjustment...", "&Niedrige Sendeleistung abgleichen..."),
     (32782, "&Port...", "&Schnittstelle..."),
     (32786, "&Language...", "S&prache..."),
-    (32791, "Data &Password...", "Daten&passwort..."),
+    (32791, "&Data Password...", "&Datenpasswort..."),
     (59392, "&Toolbar", "&Symbolleiste"),
     (59393, "&Status Bar", "S&tatusleiste"),
     (32783, "Tree &Bar", "&Navigationsleiste"),
@@ -394,7 +394,7 @@ def view_comm(family):
     # A drop-down list or edit whose label has no control id of its own carries the label's
     # caption under the list's id.
     common = {
-        "squelch": K("id_1051", "Squelch Level", "Rauschsperre"),
+        "squelch": K("id_1051", "Squelch Level", "Rauschsperren-Stufe"),
         "tot": K("id_1064", "TOT (s)", "Sendezeitbegrenzung (s)"),
         "saver": K("id_1044", "Battery Saver", "Stromsparmodus"),
         "voice": K("id_1074", "Voice Prompt", "Sprachansage"),
@@ -640,7 +640,7 @@ def testmode(family):
         points = 16
         rows.append(("RX Squelch", "Rauschsperre (RX)", 7))
     keys += [same("rownum", len(rows)), same("colnum", points + 1)]
-    keys.append(K("col", "Item", "Wert", width="120"))
+    keys.append(K("col", "Alignment", "Abgleich", width="120"))
     for p in range(1, points + 1):
         keys.append(same("col", f"P{p}", width="50"))
     for en, de, row_type in rows:

@@ -317,6 +317,60 @@ TEST_P(LanguageFileTest, TreeHasOneItemPerViewAndMenuShowsOnlyExistingViews) {
     }
 }
 
+// The character after the first single "&" (lower case for ASCII), or "" when there is none.
+std::string Mnemonic(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            size_t end = i + 2;
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+                ++end;
+            }
+            std::string m = text.substr(i + 1, end - i - 1);
+            if (m.size() == 1) {
+                m[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(m[0])));
+            }
+            return m;
+        }
+    }
+    return "";
+}
+
+TEST_P(LanguageFileTest, MenuAccessKeysAreUniqueWithinEachMenu) {
+    const std::vector<std::vector<int>> menus = {
+        {57600, 57601, 57603, 57604, 57616, 57665},
+        {32775, 32776, 32777, 32778, 32779, 32789, 32790, 32787},
+        {32780, 32781, 32792, 32793},
+        {32782, 32786, 32791},
+        {59392, 59393, 32783},
+        {57650, 57651},
+        {57664},
+    };
+    std::set<std::string> top;
+    for (const SeqItem& item : WalkSequence(m_doc, "MAINMENU", "item", {})) {
+        const std::string m = Mnemonic(item.text);
+        EXPECT_FALSE(m.empty()) << "menu " << item.text << " has no access key";
+        EXPECT_TRUE(top.insert(m).second) << "menu " << item.text << ": access key taken";
+    }
+    for (const std::vector<int>& menu : menus) {
+        std::set<std::string> keys;
+        for (int command : menu) {
+            const std::string text = LoadIndexedText(m_doc, "SUBMENU", "id", command);
+            if (m_doc.ChildAttribute("display") == "hide") {
+                continue;
+            }
+            const std::string m = Mnemonic(text);
+            if (!m.empty()) {
+                EXPECT_TRUE(keys.insert(m).second)
+                    << command << " " << text << ": access key taken";
+            }
+        }
+    }
+}
+
 TEST_P(LanguageFileTest, ChannelCountsFitTheImage) {
     if (!Is8K(m_model)) {
         const int chnum = LoadInt(m_doc, "CHINFO", "chnum", 0);
