@@ -452,6 +452,7 @@ TEST_P(LanguageFileTest, FrequencyRangesMatchTheImage) {
     const auto ranges = WalkSequence(m_doc, "MODEL2", "item", {"data", "lower", "upper", "file"});
     ASSERT_FALSE(ranges.empty());
     std::set<std::string> codes;
+    std::set<std::string> files;
     for (const SeqItem& r : ranges) {
         const std::string& data = r.attrs.at("data");
         ASSERT_TRUE(IsUpperHex(data, 2)) << r.text << ": '" << data << "'";
@@ -461,6 +462,8 @@ TEST_P(LanguageFileTest, FrequencyRangesMatchTheImage) {
         EXPECT_TRUE(codes.insert(data).second) << r.text << ": code twice";
         const std::string& file = r.attrs.at("file");
         EXPECT_FALSE(file.empty()) << r.text;
+        EXPECT_TRUE(files.insert(file).second)
+            << r.text << ": image file shared with another range";
         EXPECT_TRUE(std::all_of(
             file.begin(), file.end(),
             [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }))
@@ -673,6 +676,18 @@ std::string FileTestName(const ::testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LanguageFileTest, ::testing::ValuesIn(ShippedLanguageFiles()),
                          FileTestName);
+
+TEST(LanguageKeyList, NamesEachKeyOncePerFamily) {
+    std::set<std::string> seen;
+    for (const LanguageKey& key : LanguageKeys()) {
+        for (const unsigned family : {kFamily1K, kFamily8K}) {
+            if (key.families & family) {
+                const std::string id = std::to_string(family) + ":" + key.section + "/" + key.key;
+                EXPECT_TRUE(seen.insert(id).second) << key.section << "/" << key.key << " twice";
+            }
+        }
+    }
+}
 
 TEST(LanguageFiles, EveryModelShipsInEnglishAndTheAdvertisedTranslations) {
     std::set<std::string> files;
