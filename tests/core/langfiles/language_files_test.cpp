@@ -485,24 +485,47 @@ TEST_P(LanguageFileTest, FrequencyRangesMatchTheImage) {
     }
 }
 
-TEST_P(LanguageFileTest, VariantImagesExist) {
-    if (!Is8K(m_model)) {
-        GTEST_SKIP() << "the 1 KB family has no variant images";
-    }
+int RangeCodeOf(const std::string& dataFile) {
+    const int v = static_cast<unsigned char>(dataFile[kFileHeaderSize + kRangeCodeOffset]);
+    return (v & 0x80) ? (v & 0x88) : (v & 0xC8);
+}
+
+TEST_P(LanguageFileTest, ModelImagesExistAndShowARange) {
     if (!fs::exists(kAppDir / "m3")) {
         GTEST_SKIP() << "the model images have not been generated in " << kAppDir;
     }
     const fs::path folder = kAppDir / ("m" + std::to_string(m_model));
-    EXPECT_TRUE(fs::exists(folder / "default.dat")) << folder;
+    const std::string defaultImage = ReadBytes(folder / "default.dat");
+    ASSERT_EQ(defaultImage.size(), static_cast<size_t>(kFileHeaderSize + kImageSize)) << folder;
+    EXPECT_EQ(static_cast<unsigned char>(defaultImage[31]), m_model);
+
+    if (!Is8K(m_model)) {
+        // A new document must show one of the listed frequency ranges.
+        std::string identification;
+        for (int i = 0; i < 8; ++i) {
+            char pair[3];
+            std::snprintf(pair, sizeof pair, "%02X",
+                          static_cast<unsigned char>(defaultImage[kFileHeaderSize + 0x3D0 + i]));
+            identification += pair;
+        }
+        std::set<std::string> listed;
+        for (const SeqItem& r : WalkSequence(m_doc, "FREQRANGE", "item", {"data"})) {
+            listed.insert(r.attrs.at("data").substr(2));
+        }
+        EXPECT_TRUE(listed.contains(identification.substr(2))) << identification;
+        return;
+    }
+    std::set<int> codes;
     for (const SeqItem& r : WalkSequence(m_doc, "MODEL2", "item", {"data", "file"})) {
+        const int code = std::stoi(r.attrs.at("data"), nullptr, 16);
+        codes.insert(code);
         const fs::path image = folder / (r.attrs.at("file") + ".dat");
         const std::string bytes = ReadBytes(image);
         ASSERT_EQ(bytes.size(), static_cast<size_t>(kFileHeaderSize + kImageSize)) << image;
         EXPECT_EQ(static_cast<unsigned char>(bytes[31]), m_model) << image;
-        const int v = static_cast<unsigned char>(bytes[kFileHeaderSize + kRangeCodeOffset]);
-        const int code = (v & 0x80) ? (v & 0x88) : (v & 0xC8);
-        EXPECT_EQ(code, std::stoi(r.attrs.at("data"), nullptr, 16)) << image;
+        EXPECT_EQ(RangeCodeOf(bytes), code) << image;
     }
+    EXPECT_TRUE(codes.contains(RangeCodeOf(defaultImage))) << "default.dat shows no listed range";
 }
 
 TEST_P(LanguageFileTest, KeyFunctionsOfferTheNewImageCodes) {
