@@ -1,0 +1,110 @@
+#pragma once
+// Helpers shared by the GUI tests (header only: every .cpp here is one test program).
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace torvak::test {
+
+/// A message box that appeared and was answered.
+struct SeenBox {
+    QString caption;
+    QString text;
+};
+
+/// Answers every modal window that opens while it lives: message boxes are recorded
+/// and answered with `boxButton`; other dialogs go to `onDialog` (which must close
+/// them) or are rejected.
+class CModalWatcher : public QObject {
+public:
+    explicit CModalWatcher(QMessageBox::StandardButton boxButton = QMessageBox::Ok)
+        : m_boxButton(boxButton) {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start();
+    }
+
+    std::function<void(QDialog*)> onDialog;
+    std::vector<SeenBox> boxes;
+    int dialogsSeen = 0;
+
+    void SetBoxButton(QMessageBox::StandardButton button) { m_boxButton = button; }
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == m_last) {
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            m_last = box;
+            boxes.push_back({box->windowTitle(), box->text()});
+            QAbstractButton* button = box->button(m_boxButton);
+            if (button == nullptr) {
+                button = box->buttons().value(0);
+            }
+            QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+            return;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            m_last = dialog;
+            ++dialogsSeen;
+            if (onDialog) {
+                onDialog(dialog);
+            } else {
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            }
+        }
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+    QMessageBox::StandardButton m_boxButton;
+};
+
+/// A program folder in a fresh temporary directory with the given setting.xml and
+/// copies of shipped language files.
+class CAppFolder {
+public:
+    explicit CAppFolder(const std::string& settings = DefaultSettings()) {
+        if (!settings.empty()) {
+            m_dir.Write("setting.xml", settings);
+        }
+    }
+
+    static std::string DefaultSettings() {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<setting><CONFIG>"
+               "<autoport>1</autoport><port>1</port><disp>Q5PLUS</disp><lang>en</lang>"
+               "<vis_status>1</vis_status><vis_tool>1</vis_tool></CONFIG>"
+               "<TREEVIEW><visiable>1</visiable><width>200</width></TREEVIEW></setting>\n";
+    }
+
+    /// Copies data/<name> from the source tree.
+    void CopyData(const std::string& name) {
+        QFile file(QString::fromStdString(std::string(TORVAK_SOURCE_DIR) + "/data/" + name));
+        if (file.open(QIODevice::ReadOnly)) {
+            m_dir.Write(name, file.readAll().toStdString());
+        }
+    }
+
+    void Write(const std::string& name, const std::string& text) { m_dir.Write(name, text); }
+    std::string Read(const std::string& name) const { return m_dir.Read(name); }
+    const std::string& Path() const { return m_dir.Path(); }
+    QString QPath() const { return QString::fromStdString(m_dir.Path()); }
+
+private:
+    CTempDir m_dir;
+};
+
+} // namespace torvak::test
