@@ -1,0 +1,508 @@
+#include "exchange/generic_csv.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "exchange/csv_text.h"
+
+namespace torvak {
+
+namespace {
+
+/// Largest |TX - RX| written as a "+" or "-" shift; anything further is "split".
+constexpr std::int64_t kMaxShift = 7000000; // 70 MHz in 10 Hz units
+constexpr int kPlaceholderTone = 885;
+constexpr int kPlaceholderDcs = 23;
+
+const char* const kLocation = "Location";
+const char* const kName = "Name";
+const char* const kFrequency = "Frequency";
+const char* const kDuplex = "Duplex";
+const char* const kOffset = "Offset";
+const char* const kTone = "Tone";
+const char* const kRTone = "rToneFreq";
+const char* const kCTone = "cToneFreq";
+const char* const kDtcsCode = "DtcsCode";
+const char* const kDtcsPolarity = "DtcsPolarity";
+const char* const kRxDtcsCode = "RxDtcsCode";
+const char* const kCrossMode = "CrossMode";
+const char* const kMode = "Mode";
+const char* const kSkip = "Skip";
+const char* const kPower = "Power";
+
+std::string Trim(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return "";
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+/// A plain decimal number ("146.52", "5", ".5") times 10^scale. Nothing for other texts, for
+/// non-zero digits beyond the scale and for values too large to be a frequency.
+std::optional<std::int64_t> ParseScaled(const std::string& text, int scale) {
+    std::int64_t value = 0;
+    int decimals = -1;
+    bool anyDigit = false;
+    for (char c : text) {
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        anyDigit = true;
+        if (decimals >= 0) {
+            if (decimals >= scale) {
+                if (c != '0')
+                    return std::nullopt;
+                continue;
+            }
+            ++decimals;
+        }
+        value = value * 10 + (c - '0');
+        if (value > 1000000000000LL)
+            return std::nullopt;
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    for (int d = std::max(decimals, 0); d < scale; ++d)
+        value *= 10;
+    return value;
+}
+
+std::string ScaledText(std::int64_t value, int scale) {
+    std::int64_t divisor = 1;
+    for (int i = 0; i < scale; ++i)
+        divisor *= 10;
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld.%0*lld", static_cast<long long>(value / divisor), scale,
+                  static_cast<long long>(value % divisor));
+    return text;
+}
+
+std::string PowerText(int tenthsWatt) {
+    return ScaledText(tenthsWatt, 1) + "W";
+}
+
+/// The tone columns of one channel.
+struct ToneColumns {
+    std::string tone;
+    int rTone = kPlaceholderTone;
+    int cTone = kPlaceholderTone;
+    int dtcs = kPlaceholderDcs;
+    std::string polarity = "NN";
+    int rxDtcs = kPlaceholderDcs;
+    std::string cross = "Tone->Tone";
+};
+
+ToneColumns ToneColumnsOf(const ExchangeTone& encode, const ExchangeTone& decode) {
+    using Kind = ExchangeTone::Kind;
+    ToneColumns c;
+    const Kind t = encode.kind;
+    const Kind r = decode.kind;
+    c.polarity[0] = t == Kind::Dcs && encode.inverted ? 'R' : 'N';
+    c.polarity[1] = r == Kind::Dcs && decode.inverted ? 'R' : 'N';
+    if (t == Kind::None && r == Kind::None)
+        return c;
+    if (t == Kind::Ctcss && r == Kind::None) {
+        c.tone = "Tone";
+        c.rTone = encode.tenths;
+        return c;
+    }
+    if (t == Kind::Ctcss && r == Kind::Ctcss && encode.tenths == decode.tenths) {
+        c.tone = "TSQL";
+        c.rTone = c.cTone = encode.tenths;
+        return c;
+    }
+    if (t == Kind::Dcs && r == Kind::Dcs && encode.code == decode.code) {
+        c.tone = "DTCS";
+        c.dtcs = c.rxDtcs = encode.code;
+        return c;
+    }
+    c.tone = "Cross";
+    std::string from;
+    std::string to;
+    if (t == Kind::Ctcss) {
+        from = "Tone";
+        c.rTone = encode.tenths;
+    } else if (t == Kind::Dcs) {
+        from = "DTCS";
+        c.dtcs = encode.code;
+    }
+    if (r == Kind::Ctcss) {
+        to = "Tone";
+        c.cTone = decode.tenths;
+    } else if (r == Kind::Dcs) {
+        to = "DTCS";
+        c.rxDtcs = decode.code;
+    }
+    c.cross = from + "->" + to;
+    return c;
+}
+
+/// Reads the data rows of one file against the rules.
+class CCsvRowReader {
+public:
+    CCsvRowReader(const CsvImportRules& rules, const std::vector<std::string>& header)
+        : m_rules(rules) {
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            const std::string name = Lower(Trim(header[i]));
+            if (!name.empty() && m_columns.count(name) == 0)
+                m_columns[name] = i;
+        }
+    }
+
+    bool HasColumn(const char* column) const { return m_columns.count(Lower(column)) != 0; }
+
+    /// Reads one row into `channel`; false with `m_error` set when it is refused.
+    bool ReadRow(const CsvRecord& record, ExchangeChannel& channel, bool& nameIgnored) {
+        m_record = &record;
+        return ReadLocation(channel) && ReadFrequencies(channel) && ReadTones(channel) &&
+               ReadMode(channel) && ReadSkip(channel) && ReadPower(channel) &&
+               ReadName(channel, nameIgnored);
+    }
+
+    const std::string& Error() const { return m_error; }
+
+private:
+    std::optional<std::string> Field(const char* column) const {
+        auto it = m_columns.find(Lower(column));
+        if (it == m_columns.end())
+            return std::nullopt;
+        if (it->second >= m_record->fields.size())
+            return std::string();
+        return Trim(m_record->fields[it->second]);
+    }
+
+    bool Refuse(const char* column, const std::string& message) {
+        m_error = "line " + std::to_string(m_record->line) + ", column " + column + ": " + message;
+        return false;
+    }
+
+    bool ReadLocation(ExchangeChannel& channel) {
+        const std::string text = Field(kLocation).value_or("");
+        std::optional<std::int64_t> number = ParseScaled(text, 0);
+        if (!number || *number < 1 || *number > m_rules.channelCount)
+            return Refuse(kLocation, "\"" + text + "\" is not a channel number 1.." +
+                                         std::to_string(m_rules.channelCount));
+        auto seen = m_lines.find(static_cast<int>(*number));
+        if (seen != m_lines.end())
+            return Refuse(kLocation, "channel " + text + " is already given on line " +
+                                         std::to_string(seen->second));
+        m_lines[static_cast<int>(*number)] = m_record->line;
+        channel.number = static_cast<int>(*number);
+        return true;
+    }
+
+    bool InBand(std::int64_t value) const {
+        return value >= m_rules.bandLower && value <= m_rules.bandUpper;
+    }
+
+    std::string BandText() const {
+        return ScaledText(m_rules.bandLower, 5) + ".." + ScaledText(m_rules.bandUpper, 5) + " MHz";
+    }
+
+    bool ReadFrequencies(ExchangeChannel& channel) {
+        const std::string rxText = Field(kFrequency).value_or("");
+        std::optional<std::int64_t> rx = ParseScaled(rxText, 5);
+        if (!rx)
+            return Refuse(kFrequency, "\"" + rxText +
+                                          "\" is not a frequency in MHz with at most "
+                                          "five significant decimals");
+        if (!InBand(*rx))
+            return Refuse(kFrequency, rxText + " MHz is outside the band " + BandText());
+        channel.rx = *rx;
+
+        const std::string duplex = Lower(Field(kDuplex).value_or(""));
+        if (duplex.empty()) {
+            channel.tx = *rx;
+            return true;
+        }
+        if (duplex == "off") {
+            channel.tx.reset();
+            return true;
+        }
+        if (duplex != "+" && duplex != "-" && duplex != "split")
+            return Refuse(kDuplex, "\"" + duplex + "\" is not one of \"\", +, -, split, off");
+        const std::string offsetText = Field(kOffset).value_or("");
+        std::optional<std::int64_t> offset = ParseScaled(offsetText, 5);
+        if (!offset)
+            return Refuse(kOffset, "\"" + offsetText +
+                                       "\" is not a frequency in MHz with at "
+                                       "most five significant decimals");
+        std::int64_t tx = *offset;
+        if (duplex == "+")
+            tx = *rx + *offset;
+        else if (duplex == "-")
+            tx = *rx - *offset;
+        if (!InBand(tx))
+            return Refuse(kOffset, "the TX frequency " +
+                                       ScaledText(std::max<std::int64_t>(tx, 0), 5) +
+                                       " MHz is outside the band " + BandText());
+        channel.tx = tx;
+        return true;
+    }
+
+    bool ReadCtcss(const char* column, ExchangeTone& tone) {
+        const std::string text = Field(column).value_or("");
+        std::optional<std::int64_t> tenths = ParseScaled(text, 1);
+        if (!tenths || std::find(m_rules.ctcssTenths.begin(), m_rules.ctcssTenths.end(),
+                                 static_cast<int>(*tenths)) == m_rules.ctcssTenths.end())
+            return Refuse(column, "\"" + text + "\" is not a CTCSS tone of this radio");
+        tone = ExchangeTone::Ctcss(static_cast<int>(*tenths));
+        return true;
+    }
+
+    bool ReadDcs(const char* column, int polarityIndex, ExchangeTone& tone) {
+        const std::string text = Field(column).value_or("");
+        bool octal = !text.empty() && text.size() <= 3;
+        int code = 0;
+        for (char c : text) {
+            octal = octal && c >= '0' && c <= '7';
+            code = code * 10 + (c - '0');
+        }
+        if (!octal || std::find(m_rules.dcsCodes.begin(), m_rules.dcsCodes.end(), code) ==
+                          m_rules.dcsCodes.end())
+            return Refuse(column, "\"" + text + "\" is not a DCS code of this radio");
+        std::string polarity = Field(kDtcsPolarity).value_or("");
+        if (polarity.empty())
+            polarity = "NN";
+        if (polarity.size() != 2 || (polarity[0] != 'N' && polarity[0] != 'R') ||
+            (polarity[1] != 'N' && polarity[1] != 'R'))
+            return Refuse(kDtcsPolarity, "\"" + polarity + "\" is not two letters N or R");
+        tone = ExchangeTone::Dcs(code, polarity[polarityIndex] == 'R');
+        return true;
+    }
+
+    bool ReadTones(ExchangeChannel& channel) {
+        channel.encode = ExchangeTone::None();
+        channel.decode = ExchangeTone::None();
+        const std::string tone = Field(kTone).value_or("");
+        if (tone.empty())
+            return true;
+        if (tone == "Tone")
+            return ReadCtcss(kRTone, channel.encode);
+        if (tone == "TSQL") {
+            if (!ReadCtcss(kCTone, channel.encode))
+                return false;
+            channel.decode = channel.encode;
+            return true;
+        }
+        if (tone == "DTCS")
+            return ReadDcs(kDtcsCode, 0, channel.encode) && ReadDcs(kDtcsCode, 1, channel.decode);
+        if (tone != "Cross")
+            return Refuse(kTone, "\"" + tone + "\" is not one of \"\", Tone, TSQL, DTCS, Cross");
+        const std::string cross = Field(kCrossMode).value_or("");
+        const std::size_t arrow = cross.find("->");
+        const std::string from = arrow == std::string::npos ? "?" : cross.substr(0, arrow);
+        const std::string to = arrow == std::string::npos ? "?" : cross.substr(arrow + 2);
+        const bool known = (from.empty() || from == "Tone" || from == "DTCS") &&
+                           (to.empty() || to == "Tone" || to == "DTCS") &&
+                           !(from.empty() && to.empty());
+        if (!known)
+            return Refuse(kCrossMode, "\"" + cross +
+                                          "\" is not one of Tone->Tone, Tone->DTCS, "
+                                          "DTCS->Tone, ->Tone, ->DTCS, DTCS->, "
+                                          "DTCS->DTCS");
+        if (from == "Tone" && !ReadCtcss(kRTone, channel.encode))
+            return false;
+        if (from == "DTCS" && !ReadDcs(kDtcsCode, 0, channel.encode))
+            return false;
+        if (to == "Tone" && !ReadCtcss(kCTone, channel.decode))
+            return false;
+        if (to == "DTCS" && !ReadDcs(kRxDtcsCode, 1, channel.decode))
+            return false;
+        return true;
+    }
+
+    bool ReadMode(ExchangeChannel& channel) {
+        const std::string mode = Field(kMode).value_or("");
+        if (mode.empty())
+            return true;
+        if (mode == "FM")
+            channel.wide = true;
+        else if (mode == "NFM")
+            channel.wide = false;
+        else
+            return Refuse(kMode, "\"" + mode + "\" is not FM or NFM");
+        return true;
+    }
+
+    bool ReadSkip(ExchangeChannel& channel) {
+        std::optional<std::string> skip = Field(kSkip);
+        if (!skip)
+            return true;
+        if (skip->empty() || *skip == "P")
+            channel.scan = true;
+        else if (*skip == "S")
+            channel.scan = false;
+        else
+            return Refuse(kSkip, "\"" + *skip + "\" is not empty or S");
+        return true;
+    }
+
+    bool ReadPower(ExchangeChannel& channel) {
+        const std::string power = Field(kPower).value_or("");
+        if (power.empty())
+            return true;
+        const std::string lower = Lower(power);
+        if (lower == "high") {
+            channel.highPower = true;
+            return true;
+        }
+        if (lower == "low") {
+            channel.highPower = false;
+            return true;
+        }
+        std::string number = lower;
+        if (!number.empty() && number.back() == 'w')
+            number.pop_back();
+        std::optional<std::int64_t> tenths = ParseScaled(Trim(number), 1);
+        if (!tenths)
+            return Refuse(kPower, "\"" + power + "\" is not High, Low or a power in watts");
+        // Nearest level; halfway goes to the lower power.
+        const std::int64_t toHigh = std::abs(*tenths - m_rules.highPowerTenthsWatt);
+        const std::int64_t toLow = std::abs(*tenths - m_rules.lowPowerTenthsWatt);
+        channel.highPower = toHigh < toLow;
+        return true;
+    }
+
+    bool ReadName(ExchangeChannel& channel, bool& nameIgnored) {
+        std::optional<std::string> name = Field(kName);
+        if (!name)
+            return true;
+        if (!m_rules.hasNames) {
+            nameIgnored = nameIgnored || !name->empty();
+            return true;
+        }
+        std::string upper;
+        for (char c : *name) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (u < 0x20 || u > 0x7E)
+                return Refuse(kName, "\"" + *name +
+                                         "\" holds a character a channel name cannot "
+                                         "hold (letters, digits, punctuation only)");
+            upper += static_cast<char>(std::toupper(u));
+        }
+        if (static_cast<int>(upper.size()) > m_rules.nameLength)
+            return Refuse(kName, "\"" + *name + "\" is longer than " +
+                                     std::to_string(m_rules.nameLength) + " characters");
+        channel.name = upper;
+        return true;
+    }
+
+    const CsvImportRules& m_rules;
+    std::map<std::string, std::size_t> m_columns; ///< lower-case column name -> field index
+    std::map<int, int> m_lines;                   ///< channel number -> line that gave it
+    const CsvRecord* m_record = nullptr;
+    std::string m_error;
+};
+
+} // namespace
+
+const std::vector<std::string>& GenericCsvColumns() {
+    static const std::vector<std::string> columns = {
+        "Location",  "Name",     "Frequency",    "Duplex",     "Offset",    "Tone",     "rToneFreq",
+        "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",     "TStep",
+        "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
+    return columns;
+}
+
+std::string CsvFrequencyText(std::int64_t value) {
+    return ScaledText(value, 5) + "0";
+}
+
+std::string ExportGenericCsv(const std::vector<ExchangeChannel>& channels,
+                             const CsvPowerLevels& power) {
+    std::string text = JoinCsvRecord(GenericCsvColumns()) + "\n";
+    for (const ExchangeChannel& ch : channels) {
+        std::string duplex;
+        std::int64_t offset = 0;
+        if (!ch.tx) {
+            duplex = "off";
+        } else if (*ch.tx != ch.rx) {
+            const std::int64_t shift = *ch.tx - ch.rx;
+            if (shift > 0 && shift <= kMaxShift) {
+                duplex = "+";
+                offset = shift;
+            } else if (shift < 0 && -shift <= kMaxShift) {
+                duplex = "-";
+                offset = -shift;
+            } else {
+                duplex = "split";
+                offset = *ch.tx;
+            }
+        }
+        const ToneColumns tones = ToneColumnsOf(ch.encode, ch.decode);
+        char dtcs[8];
+        char rxDtcs[8];
+        std::snprintf(dtcs, sizeof dtcs, "%03d", tones.dtcs);
+        std::snprintf(rxDtcs, sizeof rxDtcs, "%03d", tones.rxDtcs);
+        const std::vector<std::string> fields = {
+            std::to_string(ch.number),
+            ch.name.value_or(""),
+            CsvFrequencyText(ch.rx),
+            duplex,
+            CsvFrequencyText(offset),
+            tones.tone,
+            ScaledText(tones.rTone, 1),
+            ScaledText(tones.cTone, 1),
+            dtcs,
+            tones.polarity,
+            rxDtcs,
+            tones.cross,
+            ch.wide.value_or(true) ? "FM" : "NFM",
+            "5.00",
+            ch.scan.value_or(true) ? "" : "S",
+            PowerText(ch.highPower.value_or(true) ? power.highTenthsWatt : power.lowTenthsWatt),
+            "",
+            "",
+            "",
+            "",
+            ""};
+        text += JoinCsvRecord(fields) + "\n";
+    }
+    return text;
+}
+
+bool ImportGenericCsv(const std::string& text, const CsvImportRules& rules, CsvImportResult& result,
+                      std::string& error) {
+    result = CsvImportResult{};
+    std::vector<CsvRecord> records;
+    if (!SplitCsvRecords(text, records, error))
+        return false;
+    if (records.empty()) {
+        error = "the file has no header line";
+        return false;
+    }
+    CCsvRowReader reader(rules, records.front().fields);
+    for (const char* required : {kLocation, kFrequency}) {
+        if (!reader.HasColumn(required)) {
+            error = "line " + std::to_string(records.front().line) + ": the header has no " +
+                    required + " column";
+            return false;
+        }
+    }
+    CsvImportResult read;
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        ExchangeChannel channel;
+        if (!reader.ReadRow(records[i], channel, read.namesIgnored)) {
+            error = reader.Error();
+            return false;
+        }
+        read.channels.push_back(channel);
+    }
+    result = std::move(read);
+    return true;
+}
+
+} // namespace torvak
