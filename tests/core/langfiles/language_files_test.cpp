@@ -277,6 +277,24 @@ TEST_P(LanguageFileTest, HoldsEveryKeyItsFamilyReads) {
     }
 }
 
+TEST_P(LanguageFileTest, ControlTextsNeedNoEscapes) {
+    // Dialog and form texts are applied literally: a backslash-n would show as two characters.
+    // Menu entries and tips go through the unescaping lookup and may use them.
+    for (const pugi::xml_node section : m_root.children()) {
+        const std::string name = section.name();
+        if (name == "SUBMENU" || name == "TIPTEXT") {
+            continue;
+        }
+        for (const pugi::xml_node key : section.children()) {
+            const std::string tag = key.name();
+            if (tag.starts_with("id_")) {
+                EXPECT_EQ(std::string(key.text().get()).find('\\'), std::string::npos)
+                    << name << "/" << tag;
+            }
+        }
+    }
+}
+
 TEST_P(LanguageFileTest, SequencesEndOnlyAtTheirLastKey) {
     // The program stops a walk at the first empty text; an empty key in the middle would hide
     // everything after it.
