@@ -155,7 +155,9 @@ void CTestModeResponder::AnswerPower(bool high) {
     const std::size_t address = high ? kHighPowerAddress : kLowPowerAddress;
     Reply({kCloneWrite, static_cast<std::uint8_t>(address >> 8),
            static_cast<std::uint8_t>(address & 0xFF), 0x01, m_image[address]});
-    // The host acknowledges the value; that byte belongs to this exchange.
+    // The host acknowledges the value. That byte belongs to this exchange and must not reach
+    // the clone side, which would answer it; it is logged as a request of its own.
+    m_line.LogRequest();
     if (m_line.Peek(0, kHostAckMs) == kAck) {
         m_line.Skip(1);
     }
@@ -175,8 +177,10 @@ void CTestModeResponder::AnswerInfo() {
 }
 
 void CTestModeResponder::AnswerToggle() {
-    // A radio with a bad-ack fault is stuck: it answers its state without changing it.
-    if (!FaultAt(FaultKind::BadAck)) {
+    // A bad-ack fault at request k sticks the toggle from then on: the radio answers its
+    // state without changing it, however often it is asked.
+    const bool stuck = m_fault.kind == FaultKind::BadAck && m_request >= m_fault.block;
+    if (!stuck) {
         m_toggle ^= 1;
     }
     Reply({static_cast<std::uint8_t>(m_toggle), Ack()});

@@ -18,6 +18,11 @@
 // side's one-byte write request reaches. The reported battery voltage follows the btt_adj
 // word, so a calibration changes what the radio reports afterwards. The radio starts on
 // channel 2.
+//
+// Faults (--fault, numbered by the test-state requests in the order they come): short-reply:k
+// drops the last byte of reply k (a test write is then neither stored nor acknowledged),
+// bad-ack:k answers 0x15 instead of 0x06 and sticks the toggle state from request k on,
+// garbage[:k] puts junk in front of replies, slow:ms[:k] delays them, silence mutes the radio.
 
 #include <cstdint>
 #include <vector>
