@@ -15,6 +15,7 @@
 #include "frame/main_frame.h"
 #include "link/port_dlg.h"
 #include "link/port_search.h"
+#include "link/wr_dlg.h"
 #include "text/dialog_texts.h"
 #include "text/dlg_lang.h"
 #include "text/text_catalogue.h"
@@ -109,22 +110,126 @@ std::string CProgramApp::PortStatusText(int p) {
 }
 
 QString CProgramApp::DocumentTitle() const {
-    return m_documentTitle;
+    return m_doc ? Q(m_doc->Title()) : QString();
 }
 
 bool CProgramApp::QuerySaveChanges() {
-    return true;
+    if (!m_doc || !m_doc->IsModified()) {
+        return true;
+    }
+    const auto answer = QMessageBox::question(
+        m_frame.get(), QString::fromUtf8(kAppCaption),
+        QStringLiteral("Save changes to %1?").arg(Q(m_doc->Title())),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel) {
+        return false;
+    }
+    return answer == QMessageBox::No || Save();
+}
+
+bool CProgramApp::Ask(const std::string& text, const std::string& caption) {
+    return QMessageBox::question(m_frame.get(), Q(caption), Q(text),
+                                 QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+void CProgramApp::CreateFreshDocument() {
+    m_frame->CloseAllViews();
+    m_doc = std::make_unique<CProgramDoc>(m_state.ProgramDir(), m_state.ModelIndex(), Language());
+    m_doc->InitNewImage(nullptr); // a fresh document asks nothing
+    m_state.SetFreshDocument(false);
+    m_frame->ShowView(0);
 }
 
 bool CProgramApp::New() {
-    m_state.SetFreshDocument(false);
-    m_frame->ShowView(0);
+    if (m_state.FreshDocument() || !m_doc) {
+        CreateFreshDocument();
+        return true;
+    }
+    const auto ask = [this](const std::string& text, const std::string& caption) {
+        return Ask(text, caption);
+    };
+    if (m_doc->InitNewImage(ask) == NewImageResult::Created) {
+        m_frame->RefreshAllViews();
+        m_frame->UpdateTitle();
+    }
     return true;
 }
 
 bool CProgramApp::OpenDataFile(const QString& path) {
-    Q_UNUSED(path);
-    return false;
+    // The file is checked and read into a document of its own first, so a file that
+    // fails leaves the current document, unsaved changes included, as it was.
+    auto doc =
+        std::make_unique<CProgramDoc>(m_state.ProgramDir(), m_state.ModelIndex(), Language());
+    const DocStatus status = doc->OpenDataFile(S(path));
+    if (!status.ok) {
+        ShowStatus(status);
+        m_recentFiles.Remove(QFileInfo(path).absoluteFilePath());
+        RebuildRecentMenu();
+        return false;
+    }
+    // Opening discards the current document without the save question.
+    m_frame->CloseAllViews();
+    m_doc = std::move(doc);
+    m_state.SetFreshDocument(false);
+    m_frame->ShowView(0);
+    m_recentFiles.Add(path);
+    RebuildRecentMenu();
+    m_frame->UpdateTitle();
+    return true;
+}
+
+void CProgramApp::ShowStatus(const DocStatus& status) {
+    if (status.message.empty()) {
+        return; // a silent failure
+    }
+    QString text = Q(status.message);
+    if (!status.detail.empty()) {
+        text += QLatin1Char('\n') + Q(status.detail);
+    }
+    QMessageBox::critical(m_frame.get(), Q(status.caption), text);
+}
+
+bool CProgramApp::Save() {
+    if (!m_doc) {
+        return false;
+    }
+    if (m_doc->Path().empty()) {
+        return SaveAs();
+    }
+    return SaveTo(Q(m_doc->Path()));
+}
+
+bool CProgramApp::SaveAs() {
+    if (!m_doc) {
+        return false;
+    }
+    const QString suggested = m_doc->Path().empty()
+                                  ? Q(m_state.ProgramDir() + "/" + m_doc->Title() + ".dat")
+                                  : Q(m_doc->Path());
+    const QString path = QFileDialog::getSaveFileName(m_frame.get(), QString(), suggested,
+                                                      QStringLiteral("Data files (*.dat)"));
+    return !path.isEmpty() && SaveTo(path);
+}
+
+bool CProgramApp::SaveTo(const QString& path) {
+    const DocStatus status = m_doc->WriteDataFile(S(path));
+    if (!status.ok) {
+        ShowStatus(status);
+        return false;
+    }
+    m_recentFiles.Add(path);
+    RebuildRecentMenu();
+    m_frame->UpdateTitle();
+    return true;
+}
+
+void CProgramApp::Transfer(int direction) {
+    if (!m_doc) {
+        return;
+    }
+    CWRDlg dialog(*this, direction, m_frame.get());
+    dialog.exec();
 }
 
 void CProgramApp::OpenFromDialog() {
@@ -171,6 +276,18 @@ void CProgramApp::OnCommand(int commandId) {
     case cmd::kOpen:
         OpenFromDialog();
         break;
+    case cmd::kSave:
+        Save();
+        break;
+    case cmd::kSaveAs:
+        SaveAs();
+        break;
+    case cmd::kRead:
+        Transfer(kDirectionRead);
+        break;
+    case cmd::kWrite:
+        Transfer(kDirectionWrite);
+        break;
     case cmd::kPort:
         ShowPortDialog();
         break;
@@ -200,6 +317,7 @@ void CProgramApp::ShowAbout() {
 }
 
 void CProgramApp::ShowPortDialog() {
+    m_sharedPort.Close(); // the probe must not find our own port busy
     PortDlg dialog(Language(), m_state.AutoPort() != 0, m_state.Port(), m_frame.get());
     if (dialog.exec() != QDialog::Accepted) {
         return;

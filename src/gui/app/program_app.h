@@ -12,6 +12,9 @@
 
 #include "app/application_state.h"
 #include "app/recent_files.h"
+#include "link/serial.h"
+#include "link/transfer_runner.h"
+#include "radio/program_doc.h"
 
 namespace torvak {
 
@@ -37,6 +40,12 @@ public:
     XmlDocument& Settings() { return m_state.SettingsDocument(); }
     XmlDocument& Language() { return m_state.LanguageDocument(); }
     CMainFrame* Frame() const { return m_frame.get(); }
+    /// The one document; nullptr only before the first New or Open.
+    CProgramDoc* Doc() const { return m_doc.get(); }
+    /// The one serial port object of the program.
+    CSerial& SharedPort() { return m_sharedPort; }
+    /// Runs transfers one at a time; a cancelled worker is waited for before the next.
+    CTransferRunner& Runner() { return m_runner; }
     CRecentFiles& RecentFiles() { return m_recentFiles; }
 
     int ViewCount() const { return static_cast<int>(m_state.Views().size()); }
@@ -57,6 +66,11 @@ public:
 
     /// Commands that are not the main window's own.
     void OnCommand(int commandId);
+    /// Opens a data file as the one document (checks first; a failing file changes nothing).
+    bool OpenDataFile(const QString& path);
+    /// The New command: a fresh document, or the existing one reset after a question.
+    bool New();
+    bool Save();
     /// Relabels the main window and refreshes every view in the language in use.
     void ApplyLanguage();
 
@@ -67,9 +81,13 @@ public:
 private:
     bool CreateMainFrame();
     bool ProcessCommandLine(const QString& file);
-    bool New();
-    bool OpenDataFile(const QString& path);
+    void CreateFreshDocument();
     void OpenFromDialog();
+    bool SaveAs();
+    bool SaveTo(const QString& path);
+    void ShowStatus(const DocStatus& status);
+    void Transfer(int direction);
+    bool Ask(const std::string& text, const std::string& caption);
     void RebuildRecentMenu();
     void ShowAbout();
     void ShowPortDialog();
@@ -79,8 +97,12 @@ private:
 
     CApplicationState m_state;
     CRecentFiles m_recentFiles;
+    // The worker may use the port until it returns: the runner (which waits for it)
+    // is declared after the port, so it goes first.
+    CSerial m_sharedPort;
+    CTransferRunner m_runner;
+    std::unique_ptr<CProgramDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
-    QString m_documentTitle = QStringLiteral("default1");
     bool m_restarting = false;
     bool m_started = false;
     std::string m_executable;

@@ -1,7 +1,11 @@
 #pragma once
-// CProgramView: the radio information view (model, frequency range, last program date).
+// CProgramView: the radio information view. It shows the radio family (choosing
+// another restarts the program), the frequency range of the image (choosing another
+// rewrites the image) and the date of the last write to a radio. Its refresh also
+// sets the document's band and broadcast limits.
 
 #include <memory>
+#include <string>
 
 #include "views/editor_view.h"
 
@@ -12,6 +16,7 @@ class FormProgramView;
 namespace torvak {
 
 class CProgramApp;
+class CProgramDoc;
 
 class CProgramView : public CEditorView {
     Q_OBJECT
@@ -24,13 +29,20 @@ public:
     void Refresh() override;
     void FirstShow() override;
 
+    /// A user's choice in the model list (1012), the 1 KB range list (1017) or the
+    /// 8 KB range list (1049).
+    void ChooseModel(int index);
+    void ChooseSmallRange(int index);
+    void ChooseLargeRange(int index);
+
 private:
     void FillModelList();
-    void OnModelChosen(int index);
+    void RefreshSmallRange(CProgramDoc& doc);
+    void RefreshLargeRange(CProgramDoc& doc);
+    bool Ask(const std::string& text, const std::string& caption, bool warning);
 
     CProgramApp& m_app;
     std::unique_ptr<Ui::FormProgramView> m_ui;
-    bool m_filling = false;
 };
 
 } // namespace torvak
