@@ -8,7 +8,8 @@ namespace torvak::cli {
 
 const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> commands = {
-        PortsCommand(),
+        NewCommand(),    InfoCommand(),   ChannelsCommand(),
+        ExportCommand(), ImportCommand(), PortsCommand(),
     };
     return commands;
 }

@@ -1,0 +1,49 @@
+// torvak export: the channels of a data file as generic CSV.
+
+#include "cli_session.h"
+#include "commands.h"
+#include "data_file.h"
+#include "exchange/channel_exchange.h"
+#include "exchange/generic_csv.h"
+#include "exit_status.h"
+#include "util/file_io.h"
+
+namespace torvak::cli {
+
+namespace {
+
+int RunExport(CCliSession& session, const CCommandLine& args) {
+    const std::string& out = args.Positionals()[1];
+    CDataFile file;
+    if (int status = file.Open(session, args.Positionals()[0]); status != kExitOk)
+        return status;
+    int skipped = 0;
+    const std::vector<ExchangeChannel> channels =
+        ReadExchangeChannels(file.Doc().RadioImage(), file.ModelIndex(), file.Language(), &skipped);
+    std::string error;
+    if (!WriteFileAtomic(out, ExportGenericCsv(channels), &error))
+        return session.Fail(kExitBadInput, out + ": cannot be written: " + error);
+    session.Note("exported " + std::to_string(channels.size()) + " channels to " + out);
+    if (skipped > 0)
+        session.Note("left out " + std::to_string(skipped) +
+                     " channels marked in use without an RX frequency");
+    return kExitOk;
+}
+
+} // namespace
+
+CommandSpec ExportCommand() {
+    CommandSpec spec;
+    spec.name = "export";
+    spec.usage = "FILE OUT.csv";
+    spec.summary = "write the channels as generic CSV";
+    spec.details = "Writes the 21 columns Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,\n"
+                   "cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,\n"
+                   "Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE, one line per channel in use.";
+    spec.minPositionals = 2;
+    spec.maxPositionals = 2;
+    spec.handler = RunExport;
+    return spec;
+}
+
+} // namespace torvak::cli

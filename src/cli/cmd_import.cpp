@@ -1,0 +1,81 @@
+// torvak import: channels from a generic CSV file, all rows checked before any is used.
+
+#include "cli_session.h"
+#include "commands.h"
+#include "data_file.h"
+#include "exchange/band_range.h"
+#include "exchange/channel_exchange.h"
+#include "exchange/generic_csv.h"
+#include "exit_status.h"
+#include "util/file_io.h"
+
+namespace torvak::cli {
+
+namespace {
+
+std::string Join(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+int RunImport(CCliSession& session, const CCommandLine& args) {
+    const std::string& path = args.Positionals()[0];
+    const std::string& csvPath = args.Positionals()[1];
+    const std::string out = args.Value("-o").value_or(path);
+    CDataFile file;
+    if (int status = file.Open(session, path); status != kExitOk)
+        return status;
+    std::optional<Bytes> csv = ReadWholeFile(csvPath);
+    if (!csv)
+        return session.Fail(kExitBadInput, csvPath + ": cannot be read");
+
+    CProgramDoc& doc = file.Doc();
+    const int model = file.ModelIndex();
+    const ModelLimits limits =
+        WithImageBand(doc.RadioImage(), model, file.Language(), doc.Limits());
+    const CsvImportRules rules = ImportRulesFor(doc.RadioImage(), model, limits, file.Language());
+    CsvImportResult imported;
+    std::string error;
+    if (!ImportGenericCsv(std::string(csv->begin(), csv->end()), rules, imported, error))
+        return session.Fail(kExitBadInput, csvPath + ": " + error + "; nothing imported");
+
+    const ExchangeApplySummary summary =
+        ApplyExchangeChannels(doc.RadioImage(), model, limits, imported.channels);
+    if (int status = file.Save(session, out); status != kExitOk)
+        return status;
+    session.Note("imported " + std::to_string(imported.channels.size()) + " channels into " + out +
+                 " (" + std::to_string(summary.replaced) + " replaced, " +
+                 std::to_string(summary.added) + " new)");
+    if (summary.rounded > 0)
+        session.Note(std::to_string(summary.rounded) +
+                     " channels had frequencies rounded to the channel grid");
+    if (imported.namesIgnored)
+        session.Note("names ignored: this model has no channel names");
+    session.Note("not carried by CSV (kept, or defaults on new channels): " +
+                 Join(FieldsCsvCannotCarry(model)));
+    return kExitOk;
+}
+
+} // namespace
+
+CommandSpec ImportCommand() {
+    CommandSpec spec;
+    spec.name = "import";
+    spec.usage = "FILE IN.csv [-o OUT]";
+    spec.summary = "replace channels with the rows of a generic CSV file";
+    spec.details =
+        "Columns are found by their header names; Location and Frequency are required.\n"
+        "Every row is checked first (channel number, band limits, tones of this radio,\n"
+        "duplex, mode, power, name); one bad row refuses the whole import and names its\n"
+        "line and column. Accepted rows replace their channels; busy lockout, compander,\n"
+        "scrambler, PTT ID and revert keep their values. Without -o the file is updated.";
+    spec.options = {{"-o", true, "OUT", "write the result here instead of FILE"}};
+    spec.minPositionals = 2;
+    spec.maxPositionals = 2;
+    spec.handler = RunImport;
+    return spec;
+}
+
+} // namespace torvak::cli

@@ -1,0 +1,79 @@
+// torvak info: what a data file is and holds.
+
+#include <cstdio>
+
+#include "cli_session.h"
+#include "commands.h"
+#include "data_file.h"
+#include "exchange/band_range.h"
+#include "exit_status.h"
+#include "radio/channel_records.h"
+#include "radio/default_images.h"
+#include "radio/field_codecs.h"
+#include "radio/model_profile.h"
+
+namespace torvak::cli {
+
+namespace {
+
+// Programming date offsets. (link/transfer_steps.h names them too, but cannot be included
+// together with radio/channel_records.h while both define kChannelInUseOffset.)
+constexpr int kSmallDate = 0x3A0;
+constexpr int kLargeDate = 0x1920;
+
+void Line(const char* label, const std::string& value) {
+    std::printf("%-17s %s\n", label, value.c_str());
+}
+
+int RunInfo(CCliSession& session, const CCommandLine& args) {
+    const std::string path = args.Positionals()[0];
+    CDataFile file;
+    if (int status = file.Open(session, path); status != kExitOk)
+        return status;
+    CProgramDoc& doc = file.Doc();
+    const Image& image = doc.RadioImage();
+    const int model = file.ModelIndex();
+    const bool large = IsLargeModel(model);
+
+    Line("File:", path + " (data file, model byte " + std::to_string(model) + ")");
+    Line("Model:", std::to_string(model) + " " + file.DisplayModel() +
+                       (large ? " (8 KB image)" : " (1 KB image)"));
+    const std::string date = FormatDate(image, large ? kLargeDate : kSmallDate);
+    Line("Programmed:", date.empty() ? "never" : date);
+    if (large) {
+        Line("Identification:", FormatTextField(image, kModelIdentOffset, kModelIdentLength - 1));
+    } else {
+        Line("Identification:",
+             FormatDigits(image, kIdentificationOffset, 0, kIdentificationDigits));
+    }
+    std::optional<BandRange> range = ImageBandRange(image, model, file.Language());
+    std::string rangeText = range ? range->label : "not one the language file lists";
+    if (large)
+        rangeText += " (code " + RangeCodeText(RangeCode(image)) + ")";
+    Line("Frequency range:", rangeText);
+    const ModelLimits limits = WithImageBand(image, model, file.Language(), doc.Limits());
+    Line("Band limits:", FormatBandLimit(0, limits) + " .. " + FormatBandLimit(1, limits) + " MHz");
+    const int count = ChannelCount(image, model, file.Language());
+    int inUse = 0;
+    for (int n = 1; n <= count; ++n) {
+        if (!IsChannelEmpty(image, model, n))
+            ++inUse;
+    }
+    Line("Channels:", std::to_string(count) + " (" + std::to_string(inUse) + " in use)");
+    return kExitOk;
+}
+
+} // namespace
+
+CommandSpec InfoCommand() {
+    CommandSpec spec;
+    spec.name = "info";
+    spec.usage = "FILE";
+    spec.summary = "show the model, date, identification, range and channel use of a data file";
+    spec.minPositionals = 1;
+    spec.maxPositionals = 1;
+    spec.handler = RunInfo;
+    return spec;
+}
+
+} // namespace torvak::cli

@@ -1,0 +1,48 @@
+// torvak new: a data file from the model's default image and profile, as New does.
+
+#include "cli_session.h"
+#include "commands.h"
+#include "data_file.h"
+#include "exit_status.h"
+
+namespace torvak::cli {
+
+namespace {
+
+int RunNew(CCliSession& session, const CCommandLine& args) {
+    const std::optional<std::string> out = args.Value("-o");
+    if (!out)
+        return session.Fail(kExitUsage, "new needs -o FILE");
+    int model = session.App().ModelIndex();
+    if (auto text = args.Value("--model")) {
+        std::optional<int> value = ParseIntArgument(*text, 0, 4);
+        if (!value)
+            return session.Fail(kExitUsage, "--model takes 0..4, not \"" + *text + "\"");
+        model = *value;
+    }
+    CDataFile file;
+    if (int status = file.CreateNew(session, model); status != kExitOk)
+        return status;
+    if (int status = file.Save(session, *out); status != kExitOk)
+        return status;
+    session.Note("created " + *out + " (model " + std::to_string(model) + ", " +
+                 file.DisplayModel() + ")");
+    return kExitOk;
+}
+
+} // namespace
+
+CommandSpec NewCommand() {
+    CommandSpec spec;
+    spec.name = "new";
+    spec.usage = "[--model N] -o FILE";
+    spec.summary = "create a data file from the model's default image";
+    spec.details = "The model index defaults to the one the language file in use selects\n"
+                   "(0 Q5, 1 Q5PLUS, 2 Q5PRO, 3 Q7PLUS, 4 Q7PRO).";
+    spec.options = {{"--model", true, "N", "model index 0..4"},
+                    {"-o", true, "FILE", "the data file to write"}};
+    spec.handler = RunNew;
+    return spec;
+}
+
+} // namespace torvak::cli

@@ -1,0 +1,90 @@
+#include "data_file.h"
+
+#include <cstring>
+
+#include "cli_session.h"
+#include "exchange/model_language.h"
+#include "exit_status.h"
+#include "text/text_catalogue.h"
+#include "util/file_io.h"
+
+namespace torvak::cli {
+
+namespace {
+
+constexpr int kLastModel = 4;
+
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n')
+            c = ' ';
+    }
+    return text;
+}
+
+} // namespace
+
+int CDataFile::LoadLanguage(CCliSession& session, int modelIndex) {
+    CApplicationState& app = session.App();
+    const std::string path = FindLanguageFileForModel(session.ProgramDir(), modelIndex,
+                                                      app.DisplayModel(), app.LanguageCode());
+    if (path.empty() || !m_language.OpenAtRoot(path))
+        return session.Fail(kExitBadInput, "no language file for model " +
+                                               std::to_string(modelIndex) + " in " +
+                                               session.ProgramDir());
+    m_doc = std::make_unique<CProgramDoc>(session.ProgramDir(), modelIndex, m_language);
+    return kExitOk;
+}
+
+int CDataFile::Open(CCliSession& session, const std::string& path) {
+    m_path = path;
+    std::optional<Bytes> head = ReadFilePrefix(path, kHeaderSize);
+    if (!head)
+        return session.Fail(kExitBadInput, path + ": cannot be read");
+    XmlDocument& appLanguage = session.App().LanguageDocument();
+    const bool magicOk = head->size() > kHeaderModelOffset &&
+                         std::memcmp(head->data(), kDataFileMagic, kDataFileMagicLength) == 0;
+    if (!magicOk) {
+        std::string text = OneLine(LoadText(appLanguage, "VIEW_MODEL", "fileerr", ""));
+        return session.Fail(kExitBadInput,
+                            path + ": " + (text.empty() ? "not a radio data file" : text));
+    }
+    const int model = (*head)[kHeaderModelOffset];
+    if (model > kLastModel) {
+        return session.Fail(kExitBadInput, path + ": model byte " + std::to_string(model) +
+                                               " names no known radio model (0..4)");
+    }
+    if (int status = LoadLanguage(session, model); status != kExitOk)
+        return status;
+    DocStatus opened = m_doc->OpenDataFile(path);
+    if (!opened.ok) {
+        const std::string text = opened.message.empty() ? "cannot be read" : opened.message;
+        return session.Fail(kExitBadInput, path + ": " + OneLine(text));
+    }
+    return kExitOk;
+}
+
+int CDataFile::CreateNew(CCliSession& session, int modelIndex) {
+    m_path.clear();
+    if (int status = LoadLanguage(session, modelIndex); status != kExitOk)
+        return status;
+    m_doc->InitNewImage(nullptr);
+    return kExitOk;
+}
+
+int CDataFile::Save(CCliSession& session, const std::string& path) {
+    DocStatus saved = m_doc->WriteDataFile(path);
+    if (!saved.ok) {
+        std::string text = saved.message.empty() ? "cannot be written" : saved.message;
+        if (!saved.detail.empty())
+            text += " (" + saved.detail + ")";
+        return session.Fail(kExitBadInput, path + ": " + OneLine(text));
+    }
+    return kExitOk;
+}
+
+std::string CDataFile::DisplayModel() {
+    return LoadText(m_language, "CONFIG", "disp", "");
+}
+
+} // namespace torvak::cli

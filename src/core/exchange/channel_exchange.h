@@ -1,0 +1,44 @@
+#pragma once
+// Between the channels of a radio image and exchange channels: what an export
+// writes, what an import may accept for this radio, and how accepted rows
+// replace channels (fields the format does not carry keep their values).
+
+#include <string>
+#include <vector>
+
+#include "exchange/exchange_channel.h"
+#include "exchange/generic_csv.h"
+#include "radio/image.h"
+#include "radio/model_limits.h"
+#include "xml/xml_document.h"
+
+namespace torvak {
+
+/// The channels in use (1..channel count), every field set. Channels whose in-use mark has no
+/// RX frequency behind it are left out and counted in `skipped` (if given).
+std::vector<ExchangeChannel> ReadExchangeChannels(const Image& image, int modelIndex,
+                                                  XmlDocument& language, int* skipped = nullptr);
+
+/// What the radio accepts: channel count, band limits, the tone lists the language file offers
+/// (CTCSS inside the limits), names on the 8 KB family.
+CsvImportRules ImportRulesFor(const Image& image, int modelIndex, const ModelLimits& limits,
+                              XmlDocument& language);
+
+/// What ApplyExchangeChannels did.
+struct ExchangeApplySummary {
+    int replaced = 0; ///< channels that were in use before
+    int added = 0;    ///< channels that were empty before
+    int rounded = 0;  ///< channels whose RX or TX frequency moved to the channel grid
+};
+
+/// Writes each channel over its number, through the same channel editing the dialogs use
+/// (frequencies rounded to the channel grid, tones clamped to the limits). Fields the exchange
+/// channel leaves unset keep the old channel's values, or a new channel's defaults when the
+/// channel was empty.
+ExchangeApplySummary ApplyExchangeChannels(Image& image, int modelIndex, const ModelLimits& limits,
+                                           const std::vector<ExchangeChannel>& channels);
+
+/// Channel fields of the model that the generic CSV format cannot carry, in words.
+std::vector<std::string> FieldsCsvCannotCarry(int modelIndex);
+
+} // namespace torvak
