@@ -386,7 +386,9 @@ bool StoreText(Image& image, XmlDocument& language, int modelIndex, const Settin
     case SettingKind::Number: {
         const std::string value = Trim(rawValue);
         auto number = NumberOfText(language, info, value);
-        if (!number || !NumberAllowed(info.number, *number))
+        // Only the "off" text means off: a typed 0 would become the minimum in the view.
+        const bool typedZero = number == 0 && DecimalNumber(value).has_value();
+        if (!number || typedZero || !NumberAllowed(info.number, *number))
             return RefuseValue(error, info, rawValue, DescribeNumber(language, info.number));
         return SetSettingNumber(image, language, info, static_cast<int>(*number), error);
     }
@@ -536,8 +538,9 @@ bool SettingNeedsPassword(XmlDocument& language, const SettingInfo& info,
                           const std::string& value) {
     if (info.kind != SettingKind::Number || !info.number.passwordGated)
         return false;
-    auto number = NumberOfText(language, info, Trim(value));
-    if (!number || !NumberAllowed(info.number, *number))
+    const std::string text = Trim(value);
+    auto number = NumberOfText(language, info, text);
+    if (!number || (number == 0 && DecimalNumber(text)) || !NumberAllowed(info.number, *number))
         return false;
     return *number == 0 || *number > info.number.freeMaximum;
 }
