@@ -534,7 +534,7 @@ bool SettingEnabled(const Image& image, int modelIndex, const SettingInfo& info)
     return true;
 }
 
-bool SettingNeedsPassword(XmlDocument& language, const SettingInfo& info,
+bool SettingNeedsPassword(const Image& image, XmlDocument& language, const SettingInfo& info,
                           const std::string& value) {
     if (info.kind != SettingKind::Number || !info.number.passwordGated)
         return false;
@@ -542,7 +542,26 @@ bool SettingNeedsPassword(XmlDocument& language, const SettingInfo& info,
     auto number = NumberOfText(language, info, text);
     if (!number || (number == 0 && DecimalNumber(text)) || !NumberAllowed(info.number, *number))
         return false;
+    if (*number == GetSettingNumber(image, info))
+        return false;
     return *number == 0 || *number > info.number.freeMaximum;
+}
+
+bool SettingStoredEqual(const Image& a, const Image& b, const SettingInfo& info) {
+    // The code type owns the code bytes only to empty them; its value is the one bit.
+    const std::vector<OwnedBits> typeBit{
+        {info.field.offset,
+         static_cast<std::uint8_t>(((1u << info.field.width) - 1u) << info.field.shift)}};
+    const std::vector<OwnedBits>& bits =
+        info.codec == SettingCodec::PttIdType ? typeBit : info.owned;
+    for (const OwnedBits& own : bits) {
+        if (!InImage(own.offset))
+            continue;
+        const auto at = static_cast<std::size_t>(own.offset);
+        if ((a[at] & own.mask) != (b[at] & own.mask))
+            return false;
+    }
+    return true;
 }
 
 bool FixChannelReference(Image& image, XmlDocument& language, int modelIndex,

@@ -55,8 +55,14 @@ std::string DescribeAllowedValues(const Image& image, XmlDocument& language, int
 bool SettingEnabled(const Image& image, int modelIndex, const SettingInfo& info);
 
 /// True when storing `value` needs the frequency password (password state 1): the time-out
-/// "off" and, on the 1 KB family, time-outs above 180 s. False for values that would be refused.
-bool SettingNeedsPassword(XmlDocument& language, const SettingInfo& info, const std::string& value);
+/// "off" and, on the 1 KB family, time-outs above 180 s. False for values that would be refused
+/// and for the value already stored (the view writes nothing then).
+bool SettingNeedsPassword(const Image& image, XmlDocument& language, const SettingInfo& info,
+                          const std::string& value);
+
+/// True when both images hold the same value of the setting (compared bit by bit, so values
+/// that no list item shows are told apart too).
+bool SettingStoredEqual(const Image& a, const Image& b, const SettingInfo& info);
 
 /// Channel lists: when the stored channel is not among the offered items, writes what the view
 /// writes at its refresh (the first item: "none" on the 8 KB family, the lowest channel in use on

@@ -455,17 +455,51 @@ TEST(SettingAccess, TimeOutValuesThatNeedTheFrequencyPassword) {
     XmlDocument lang = SettingsLanguage();
     struct Case {
         int model;
+        ByteList bytes;
         const char* value;
         bool needed;
     } cases[] = {
-        {0, "30", false}, {0, "180", false}, {0, "210", true}, {0, "300", true},
-        {0, "Off", true}, {0, "off", true},  {0, "45", false}, {3, "180", false},
-        {3, "off", true}, {3, "210", false}, // refused anyway
+        {0, {}, "30", false},
+        {0, {}, "180", false},
+        {0, {}, "210", true},
+        {0, {}, "300", true},
+        {0, {{0x3C3, 10}}, "300", false}, // already stored: nothing is written
+        {0, {}, "Off", false},
+        {0, {{0x3C3, 1}}, "Off", true},
+        {0, {{0x3C3, 1}}, "off", true},
+        {0, {}, "45", false}, // refused anyway
+        {0, {}, "0", false},
+        {3, {}, "180", false},
+        {3, {{0x1884, 0xF1}}, "off", true},
+        {3, {}, "210", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SettingNeedsPassword(lang, Setting(c.model, "tot"), c.value), c.needed)
+        EXPECT_EQ(
+            SettingNeedsPassword(MakeImage(0x00, c.bytes), lang, Setting(c.model, "tot"), c.value),
+            c.needed)
             << c.model << " " << c.value;
-    EXPECT_FALSE(SettingNeedsPassword(lang, Setting(0, "squelch"), "0"));
+    EXPECT_FALSE(SettingNeedsPassword(MakeImage(0x00), lang, Setting(0, "squelch"), "1"));
+}
+
+TEST(SettingAccess, StoredValuesCompareByTheirOwnBits) {
+    struct Case {
+        int model;
+        const char* name;
+        ByteList a;
+        ByteList b;
+        bool equal;
+    } cases[] = {
+        {3, "voice", {{0x1882, 0x01}}, {{0x1882, 0x02}}, false}, // both show no item
+        {3, "voice", {{0x1882, 0x01}}, {{0x1882, 0xFD}}, true},  // other bits of the byte
+        {0, "battery_save", {{0x3CD, 3}}, {{0x3CD, 4}}, false},
+        {3, "pttid_type", {{0x18A0, 0x12}}, {{0x18A0, 0x34}}, true},
+        {3, "pttid_code_1", {{0x18A0, 0x12}}, {{0x18A0, 0x34}}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingStoredEqual(MakeImage(0x00, c.a), MakeImage(0x00, c.b),
+                                     Setting(c.model, c.name)),
+                  c.equal)
+            << c.model << " " << c.name;
 }
 
 TEST(SettingAccess, GreyedControlsFollowTheirSwitches) {
