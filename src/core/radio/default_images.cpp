@@ -84,14 +84,6 @@ bool ValidFileName(const std::string& name) {
 
 } // namespace
 
-std::string ModelIdentText(int modelIndex) {
-    if (modelIndex == 3)
-        return "VR-3179";
-    if (modelIndex == 4)
-        return "VR-317K";
-    return std::string();
-}
-
 std::vector<RangeItem> RangeItems(XmlDocument& language) {
     std::vector<RangeItem> items;
     if (!FindKeyText(language, "MODEL2", "item"))
@@ -114,9 +106,7 @@ Image BuildDefaultImage(int modelIndex, XmlDocument& language) {
     ApplyModelProfile(kProfileLimits | kProfileSettings | kProfileChannels, modelIndex, image,
                       limits, language);
     if (IsLargeModel(modelIndex)) {
-        const std::string ident = ModelIdentText(modelIndex);
-        std::memcpy(image.data() + kModelIdentOffset, ident.data(), ident.size());
-        image[kModelIdentOffset + kModelIdentLength - 1] = 0xFF;
+        WriteModelIdent(image, modelIndex);
     } else {
         ApplyMatchingRange(image, language, limits);
     }

@@ -13,12 +13,6 @@
 
 namespace torvak {
 
-/// The 8 KB model identification at 0x1860: seven characters and 0xFF.
-constexpr int kModelIdentOffset = 0x1860;
-constexpr int kModelIdentLength = 8;
-/// "VR-3179" for model index 3, "VR-317K" for 4, empty for the 1 KB family.
-std::string ModelIdentText(int modelIndex);
-
 /// One "MODEL2" item of a language file: a frequency range of the 8 KB family.
 struct RangeItem {
     std::string code;   ///< attribute `data`, two hex digits ("88", "48", ...)

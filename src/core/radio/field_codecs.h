@@ -86,6 +86,14 @@ std::string FormatCountedDigits(const Image& image, int offset);
 /// Writes up to 8 hex digits and their count. False, with nothing written, for other texts.
 bool ParseCountedDigits(const std::string& text, Image& image, int offset);
 
+/// Programming date of the 1 KB family and of the 8 KB family.
+constexpr int kSmallDateOffset = 0x3A0;
+constexpr int kLargeDateOffset = 0x1920;
+/// The programming date's offset for a model index.
+constexpr int ProgrammingDateOffset(int modelIndex) {
+    return IsLargeModel(modelIndex) ? kLargeDateOffset : kSmallDateOffset;
+}
+
 /// Date field as "YYYY-MM-DD" ("%02X%02X-%02X-%02X" of bytes 1, 0, 2, 3), empty when byte 0 is
 /// 0xFF.
 std::string FormatDate(const Image& image, int offset);

@@ -132,6 +132,22 @@ void ApplyFirstChannel(int modelIndex, Image& image, const ModelLimits& limits) 
 
 } // namespace
 
+std::string ModelIdentText(int modelIndex) {
+    if (modelIndex == 3)
+        return "VR-3179";
+    if (modelIndex == 4)
+        return "VR-317K";
+    return std::string();
+}
+
+void WriteModelIdent(Image& image, int modelIndex) {
+    const std::string ident = ModelIdentText(modelIndex);
+    if (ident.empty())
+        return;
+    std::copy(ident.begin(), ident.end(), image.begin() + kModelIdentOffset);
+    image[kModelIdentOffset + kModelIdentLength - 1] = 0xFF;
+}
+
 void ApplyModelProfile(int parts, int modelIndex, Image& image, ModelLimits& limits,
                        XmlDocument& language) {
     if (parts & kProfileLimits)

@@ -2,6 +2,8 @@
 // The defaults that belong to a model index: limits, identification digits,
 // default settings bytes, key defaults, the empty channels and the first channel.
 
+#include <string>
+
 #include "radio/image.h"
 #include "radio/model_limits.h"
 #include "xml/xml_document.h"
@@ -20,6 +22,15 @@ enum ProfilePart : int {
 /// Identification digits at 0x3D0 (1 KB family).
 constexpr int kIdentificationOffset = 0x3D0;
 constexpr int kIdentificationDigits = 16;
+
+/// The 8 KB model identification at 0x1860: seven characters and 0xFF. A radio compares it
+/// before a transfer; the profile leaves it alone, the transfer stamps it before a write.
+constexpr int kModelIdentOffset = 0x1860;
+constexpr int kModelIdentLength = 8;
+/// "VR-3179" for model index 3, "VR-317K" for 4, empty for the 1 KB family.
+std::string ModelIdentText(int modelIndex);
+/// Writes the 8 KB model identification (nothing for the 1 KB family).
+void WriteModelIdent(Image& image, int modelIndex);
 
 /// Writes the parts of `parts` for `modelIndex` into the image and the limits; `language` is
 /// the language document (its `CONFIG`/`ctc` attributes `lower` and `upper`).
