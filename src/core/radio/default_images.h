@@ -8,6 +8,7 @@
 
 #include "radio/image.h"
 #include "radio/model_limits.h"
+#include "radio/model_profile.h"
 #include "util/file_io.h"
 #include "xml/xml_document.h"
 
