@@ -8,8 +8,8 @@ namespace torvak::cli {
 
 const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> commands = {
-        NewCommand(),    InfoCommand(),   ChannelsCommand(),
-        ExportCommand(), ImportCommand(), PortsCommand(),
+        NewCommand(),    InfoCommand(),  ChannelsCommand(), ExportCommand(),
+        ImportCommand(), PortsCommand(), ReadCommand(),     WriteCommand(),
     };
     return commands;
 }

@@ -1,0 +1,64 @@
+// torvak read: the radio's image into a new data file.
+
+#include "cli_session.h"
+#include "commands.h"
+#include "data_file.h"
+#include "exit_status.h"
+#include "link/transfer_steps.h"
+#include "radio_link.h"
+#include "text/text_catalogue.h"
+
+namespace torvak::cli {
+
+namespace {
+
+int RunRead(CCliSession& session, const CCommandLine& args) {
+    const std::optional<std::string> out = args.Value("-o");
+    if (!out)
+        return session.Fail(kExitUsage, "read needs -o FILE");
+    int model = session.App().ModelIndex();
+    if (auto text = args.Value("--model")) {
+        std::optional<int> value = ParseIntArgument(*text, 0, 4);
+        if (!value)
+            return session.Fail(kExitUsage, "--model takes 0..4, not \"" + *text + "\"");
+        model = *value;
+    }
+    CRadioLink link(session);
+    if (int status = link.Configure(args); status != kExitOk)
+        return status;
+    const bool factory = args.Has("--factory") ||
+                         LoadInt(session.App().SettingsDocument(), "CONFIG", "factory", 0) != 0;
+
+    CDataFile file;
+    if (int status = file.CreateNew(session, model); status != kExitOk)
+        return status;
+    Image image{};
+    if (int status = link.Transfer(file.Doc(), false, factory, image); status != kExitOk)
+        return status;
+    TakeReadImage(file.Doc(), image);
+    if (int status = file.Save(session, *out); status != kExitOk)
+        return status;
+    session.Note("read the radio on " + link.Where() + " into " + *out);
+    return kExitOk;
+}
+
+} // namespace
+
+CommandSpec ReadCommand() {
+    CommandSpec spec;
+    spec.name = "read";
+    spec.usage = "[--port N | --auto | --device PATH] [--model N] [--factory] -o FILE";
+    spec.summary = "read a radio into a new data file";
+    spec.details =
+        "Uses the clone protocol of the model (default: the one the language file selects).\n"
+        "Without a port option the settings decide (autoport, port). Ctrl+C stops at the\n"
+        "next block, closes the port and writes nothing.";
+    spec.options = PortOptions();
+    spec.options.push_back({"--model", true, "N", "model index 0..4"});
+    spec.options.push_back({"--factory", false, "", "skip the radio identification check"});
+    spec.options.push_back({"-o", true, "FILE", "the data file to write"});
+    spec.handler = RunRead;
+    return spec;
+}
+
+} // namespace torvak::cli

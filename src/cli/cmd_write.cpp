@@ -1,0 +1,118 @@
+// torvak write: a data file to the radio, optionally keeping a backup first and
+// reading the radio back afterwards.
+
+#include <cstdio>
+#include <ctime>
+#include <sys/stat.h>
+
+#include "cli_session.h"
+#include "commands.h"
+#include "data_file.h"
+#include "exchange/image_compare.h"
+#include "exit_status.h"
+#include "link/transfer_steps.h"
+#include "radio_link.h"
+#include "text/text_catalogue.h"
+
+namespace torvak::cli {
+
+namespace {
+
+/// "<model>-<YYYYMMDD>-<HHMMSS>.dat" in `dir`.
+std::string BackupPath(const std::string& dir, const std::string& model) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string path = dir;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + model + "-" + stamp + ".dat";
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+/// Reads the radio into a new document of the model; returns the exit status.
+int ReadRadio(CCliSession& session, CRadioLink& link, int model, bool factory, CDataFile& into) {
+    if (int status = into.CreateNew(session, model); status != kExitOk)
+        return status;
+    Image image{};
+    if (int status = link.Transfer(into.Doc(), false, factory, image); status != kExitOk)
+        return status;
+    TakeReadImage(into.Doc(), image);
+    return kExitOk;
+}
+
+int RunWrite(CCliSession& session, const CCommandLine& args) {
+    const std::string& path = args.Positionals()[0];
+    const std::optional<std::string> backupDir = args.Value("--backup");
+    if (backupDir && !IsDirectory(*backupDir))
+        return session.Fail(kExitBadInput, *backupDir + ": not a folder");
+    CRadioLink link(session);
+    if (int status = link.Configure(args); status != kExitOk)
+        return status;
+    const bool factory = args.Has("--factory") ||
+                         LoadInt(session.App().SettingsDocument(), "CONFIG", "factory", 0) != 0;
+    CDataFile file;
+    if (int status = file.Open(session, path); status != kExitOk)
+        return status;
+    const int model = file.ModelIndex();
+
+    if (backupDir) {
+        CDataFile backup;
+        if (int status = ReadRadio(session, link, model, factory, backup); status != kExitOk)
+            return status;
+        const std::string backupPath = BackupPath(*backupDir, file.DisplayModel());
+        if (int status = backup.Save(session, backupPath); status != kExitOk)
+            return status;
+        session.Note("kept the radio's image as " + backupPath);
+    }
+
+    Image sent{};
+    if (int status = link.Transfer(file.Doc(), true, factory, sent); status != kExitOk)
+        return status;
+    session.Note("wrote " + path + " to the radio on " + link.Where());
+
+    if (!args.Has("--verify"))
+        return kExitOk;
+    CDataFile check;
+    if (int status = ReadRadio(session, link, model, factory, check); status != kExitOk)
+        return status;
+    const std::vector<ByteDifference> differences =
+        CompareImages(sent, check.Doc().RadioImage(), CloneWriteRanges(model));
+    for (const ByteDifference& d : differences)
+        std::printf("0x%04X: wrote %02X, read %02X\n", d.offset, d.first, d.second);
+    if (!differences.empty())
+        return session.Fail(kExitLink, "verify: " + std::to_string(differences.size()) +
+                                           " bytes read back differ from what was written");
+    session.Note("verified: the radio holds what was written");
+    return kExitOk;
+}
+
+} // namespace
+
+CommandSpec WriteCommand() {
+    CommandSpec spec;
+    spec.name = "write";
+    spec.usage = "[--port N | --auto | --device PATH] [--factory] [--backup DIR] [--verify] FILE";
+    spec.summary = "write a data file to a radio";
+    spec.details =
+        "Stamps the programming date and the model identification as the program does before\n"
+        "every write (the file itself is not changed). --backup DIR first reads the radio\n"
+        "and keeps its image as DIR/<model>-<date>-<time>.dat; --verify reads the radio back\n"
+        "and lists every written byte that differs (exit status 3 when any does).";
+    spec.options = PortOptions();
+    spec.options.push_back({"--factory", false, "", "skip the radio identification check"});
+    spec.options.push_back({"--backup", true, "DIR", "read the radio into DIR first"});
+    spec.options.push_back({"--verify", false, "", "read the radio back and compare"});
+    spec.minPositionals = 1;
+    spec.maxPositionals = 1;
+    spec.handler = RunWrite;
+    return spec;
+}
+
+} // namespace torvak::cli

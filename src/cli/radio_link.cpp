@@ -1,0 +1,201 @@
+#include "radio_link.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "cli_session.h"
+#include "exit_status.h"
+#include "interrupt_guard.h"
+#include "link/port_names.h"
+#include "link/serial.h"
+#include "link/transfer_runner.h"
+#include "link/transfer_steps.h"
+#include "progress_display.h"
+#include "radio/program_doc.h"
+#include "text/text_catalogue.h"
+
+namespace torvak::cli {
+
+namespace {
+
+constexpr int kPollMs = 20;
+constexpr int kDevicePort = 1; ///< the number --device is mapped to
+
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n')
+            c = ' ';
+    }
+    return text;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char* cwd = ::getcwd(nullptr, 0);
+    std::string result = cwd != nullptr ? std::string(cwd) + "/" + path : path;
+    std::free(cwd);
+    return result;
+}
+
+} // namespace
+
+std::vector<OptionSpec> PortOptions() {
+    return {{"--port", true, "N", "use COM port N only (no search)"},
+            {"--auto", false, "", "search every port for the radio, the configured one first"},
+            {"--device", true, "PATH", "use this serial device"}};
+}
+
+CRadioLink::CRadioLink(CCliSession& session) : m_session(session) {}
+
+CRadioLink::~CRadioLink() {
+    if (m_linkDir.empty())
+        return;
+    ::unlink((m_linkDir + "/" + PortName(kDevicePort)).c_str());
+    ::rmdir(m_linkDir.c_str());
+    if (m_hadPortDir)
+        ::setenv(kPortDirVariable, m_previousPortDir.c_str(), 1);
+    else
+        ::unsetenv(kPortDirVariable);
+}
+
+int CRadioLink::Configure(const CCommandLine& args) {
+    const int given = (args.Has("--port") ? 1 : 0) + (args.Has("--auto") ? 1 : 0) +
+                      (args.Has("--device") ? 1 : 0);
+    if (given > 1)
+        return m_session.Fail(kExitUsage, "give only one of --port, --auto and --device");
+    m_autoSearch = m_session.App().AutoPort() != 0;
+    m_port = m_session.App().Port();
+    if (m_port < kFirstPort || m_port > kLastPort)
+        m_port = kFirstPort;
+    if (args.Has("--auto"))
+        m_autoSearch = true;
+    if (auto text = args.Value("--port")) {
+        std::optional<int> port = ParseIntArgument(*text, kFirstPort, kLastPort);
+        if (!port)
+            return m_session.Fail(kExitUsage, "--port takes 1..255, not \"" + *text + "\"");
+        m_autoSearch = false;
+        m_port = *port;
+    }
+    if (auto device = args.Value("--device"))
+        return MapDevice(*device);
+    return kExitOk;
+}
+
+int CRadioLink::MapDevice(const std::string& device) {
+    // The clone and test links address ports by number; a private port folder maps one number
+    // to the device for this run only.
+    if (device.empty())
+        return m_session.Fail(kExitUsage, "--device needs a path");
+    char pattern[] = "/tmp/torvak-device-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        return m_session.Fail(kExitLink, "cannot create a temporary folder for " + device);
+    m_linkDir = pattern;
+    const std::string entry = m_linkDir + "/" + PortName(kDevicePort);
+    if (::symlink(AbsolutePath(device).c_str(), entry.c_str()) != 0)
+        return m_session.Fail(kExitLink, "cannot map " + device);
+    const char* previous = std::getenv(kPortDirVariable);
+    m_hadPortDir = previous != nullptr;
+    if (previous != nullptr)
+        m_previousPortDir = previous;
+    ::setenv(kPortDirVariable, m_linkDir.c_str(), 1);
+    m_device = device;
+    m_autoSearch = false;
+    m_port = kDevicePort;
+    return kExitOk;
+}
+
+void CRadioLink::UsePort(int port) {
+    if (m_autoSearch && port >= kFirstPort && port <= kLastPort) {
+        m_autoSearch = false;
+        m_port = port;
+    }
+}
+
+std::string CRadioLink::Where() const {
+    if (!m_device.empty())
+        return m_device;
+    const std::string device = PortDevicePath(m_port);
+    return device.empty() ? PortName(m_port) : PortName(m_port) + " (" + device + ")";
+}
+
+int CRadioLink::CheckPort() {
+    if (m_autoSearch)
+        return kExitOk;
+    CSerial probe;
+    if (probe.Open(m_port))
+        return kExitOk;
+    const std::string device = m_device.empty() ? PortDevicePath(m_port) : m_device;
+    const std::string name = m_device.empty() ? PortName(m_port) + ": " : std::string();
+    return m_session.Fail(kExitLink, "the port cannot be opened: " + name +
+                                         PortErrorText(probe.LastError(), device));
+}
+
+int CRadioLink::Transfer(CProgramDoc& doc, bool write, bool skipIdentification, Image& image) {
+    if (int status = CheckPort(); status != kExitOk)
+        return status;
+    CInterruptGuard interrupt;
+    CSerial port;
+    std::shared_ptr<CTransferJob> job =
+        MakeTransferJob(doc, port, write ? kDirectionWrite : kDirectionRead, skipIdentification,
+                        m_autoSearch, m_port, TodayLocalDate());
+    CTransferRunner runner;
+    if (runner.Start(job) != CTransferRunner::StartResult::Started)
+        return m_session.Fail(kExitUsage, "model " + std::to_string(doc.ModelIndex()) +
+                                              " has no clone protocol");
+    {
+        CProgressDisplay progress(write ? "Writing" : "Reading", m_session.Quiet());
+        while (runner.IsRunning()) {
+            if (CInterruptGuard::Interrupted())
+                job->m_cancel.store(1);
+            progress.Update(job->m_progress.load());
+            SleepMs(kPollMs);
+        }
+        runner.Wait();
+        const std::int32_t done = job->m_status.load();
+        if (done == kStatusReadDone || done == kStatusWriteDone)
+            progress.Update(100);
+    }
+    port.Close();
+
+    const std::int32_t status = job->m_status.load();
+    if (CInterruptGuard::Interrupted())
+        return m_session.Fail(kExitCancelled, std::string("cancelled; ") +
+                                                  (write ? "the radio may hold a partial write"
+                                                         : "nothing was written"));
+    if (status == kStatusReadDone || status == kStatusWriteDone)
+        UsePort(job->m_portNumber.load());
+
+    XmlDocument& language = doc.Language();
+    switch (status) {
+    case kStatusReadDone:
+    case kStatusWriteDone:
+        image = job->m_image;
+        return kExitOk;
+    case kStatusPortError: {
+        const std::string reason = port.LastErrorText();
+        return m_session.Fail(kExitLink,
+                              "the port cannot be opened: " + (reason.empty() ? Where() : reason));
+    }
+    case kStatusCommError:
+        return m_session.Fail(
+            kExitLink,
+            std::string(m_autoSearch ? "no radio answered on any port"
+                                     : "no answer, or a short or wrong reply (such as a wrong "
+                                       "acknowledge), on " +
+                                           Where()) +
+                ": " + OneLine(LoadText(language, "DLG_WR", "s_commerr", "")));
+    case kStatusReadIdError:
+        return m_session.Fail(kExitLink, "wrong radio identification: " +
+                                             OneLine(LoadText(language, "VIEW_MODEL", "modelerr",
+                                                              "the radio is another model")));
+    case kStatusWriteIdError:
+        return m_session.Fail(kExitLink, "wrong radio identification: " +
+                                             OneLine(LoadText(language, "VIEW_MODEL", "banderr2",
+                                                              "the radio does not match")));
+    default:
+        return m_session.Fail(kExitLink, "the transfer ended without a result");
+    }
+}
+
+} // namespace torvak::cli

@@ -1,0 +1,62 @@
+#pragma once
+// The radio connection of one command: which port (--port N, --auto, --device
+// PATH, or the settings' autoport/port), clone transfers run on a worker thread
+// with a progress display and Ctrl+C passed on as a cancel request, and the
+// exit status and message of every way a link can fail.
+
+#include <string>
+
+#include "command_line.h"
+#include "radio/image.h"
+
+namespace torvak {
+class CProgramDoc;
+}
+
+namespace torvak::cli {
+
+class CCliSession;
+
+/// Port options every radio command takes.
+std::vector<OptionSpec> PortOptions();
+
+class CRadioLink {
+public:
+    explicit CRadioLink(CCliSession& session);
+    /// Removes the private port folder of --device and restores TORVAK_PORT_DIR.
+    ~CRadioLink();
+    CRadioLink(const CRadioLink&) = delete;
+    CRadioLink& operator=(const CRadioLink&) = delete;
+
+    /// Takes the port options; returns the exit status (message printed on a usage error).
+    int Configure(const CCommandLine& args);
+
+    /// Checks that the chosen port opens (no check with the port search); returns the exit
+    /// status, with the reason printed when it does not.
+    int CheckPort();
+
+    /// Runs one clone transfer of the document's model. Reading: `image` receives the radio's
+    /// image. Writing: the document is prepared (date, identification) and `image` receives what
+    /// was sent. Returns the exit status; a found port is used by later transfers.
+    int Transfer(CProgramDoc& doc, bool write, bool skipIdentification, Image& image);
+
+    bool AutoSearch() const { return m_autoSearch; }
+    int Port() const { return m_port; }
+    /// After a test-link exchange found the radio elsewhere: use that port from now on.
+    void UsePort(int port);
+    /// "COM7 (/dev/ttyUSB0)", or the --device path.
+    std::string Where() const;
+
+private:
+    int MapDevice(const std::string& device);
+
+    CCliSession& m_session;
+    bool m_autoSearch = true;
+    int m_port = 1;
+    std::string m_device;  ///< --device path, empty otherwise
+    std::string m_linkDir; ///< private folder holding COM1 -> device
+    bool m_hadPortDir = false;
+    std::string m_previousPortDir;
+};
+
+} // namespace torvak::cli
