@@ -374,4 +374,21 @@ std::optional<SettingInfo> FindSetting(int modelIndex, const std::string& name) 
     return std::move(*it);
 }
 
+std::vector<SettingInfo> SettingsOfDialog(int modelIndex, int dialogId) {
+    std::vector<SettingInfo> result;
+    for (SettingInfo& info : ListSettings(modelIndex)) {
+        if (info.dialogId == dialogId)
+            result.push_back(std::move(info));
+    }
+    return result;
+}
+
+std::optional<SettingInfo> FindSettingByControl(int modelIndex, int dialogId, int controlId) {
+    for (SettingInfo& info : ListSettings(modelIndex)) {
+        if (info.dialogId == dialogId && info.controlId == controlId)
+            return std::move(info);
+    }
+    return std::nullopt;
+}
+
 } // namespace torvak

@@ -69,6 +69,32 @@ TEST(SettingsTable, EachFamilyHasItsOwnViews) {
         EXPECT_EQ(FindSetting(c.model, c.name).has_value(), c.present) << c.model << " " << c.name;
 }
 
+TEST(SettingsTable, ControlsOfAFormLeadToOneSettingEach) {
+    for (int model = 0; model <= 4; ++model) {
+        std::set<std::pair<int, int>> controls;
+        for (const auto& info : ListSettings(model)) {
+            const bool presetRow = info.name.rfind("fm_preset_", 0) == 0;
+            if (!presetRow || info.name == "fm_preset_1") {
+                EXPECT_TRUE(controls.insert({info.dialogId, info.controlId}).second)
+                    << model << " " << info.name;
+            }
+            auto byControl = FindSettingByControl(model, info.dialogId, info.controlId);
+            ASSERT_TRUE(byControl.has_value()) << info.name;
+            if (!presetRow) {
+                EXPECT_EQ(byControl->name, info.name);
+            }
+        }
+    }
+    EXPECT_EQ(FindSettingByControl(3, 344, 1051)->name, "squelch");
+    EXPECT_EQ(FindSettingByControl(0, 314, 1039)->name, "dtmf_side_tone");
+    EXPECT_EQ(FindSettingByControl(3, 344, 1039)->name, "side_tone");
+    EXPECT_FALSE(FindSettingByControl(3, 312, 1051).has_value());
+    EXPECT_EQ(SettingsOfDialog(4, 346).size(), 5u);
+    EXPECT_EQ(SettingsOfDialog(3, 346).size(), 4u);
+    EXPECT_EQ(SettingsOfDialog(0, 313).size(), 5u);
+    EXPECT_TRUE(SettingsOfDialog(0, 344).empty());
+}
+
 // Two settings never write the same bit, except that choosing the PTT ID code type empties both
 // codes; the 1 KB family's settings stay inside its 1 KB, except the stun flags, which the stun
 // dialog writes for every model.
