@@ -1,6 +1,5 @@
 #include "settings/setting_access.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -9,6 +8,7 @@
 #include "radio/bit_field.h"
 #include "radio/field_codecs.h"
 #include "settings/fm_band_limits.h"
+#include "settings/list_codec.h"
 #include "settings/setting_items.h"
 #include "settings/settings_layout.h"
 
@@ -24,12 +24,6 @@ constexpr int kMenuControl = 1139;
 constexpr int kMenuModelIndex = 4;
 constexpr int kMessageModeShowingText = 2;
 
-// 8 KB battery saver: ratio code of items 1..4 ("1:2", "1:3", "1:4", "1:8") and back.
-constexpr std::array<std::uint8_t, 4> kLargeSaverCodeOfItem{1, 0, 2, 3};
-constexpr std::array<int, 4> kLargeSaverItemOfCode{2, 1, 3, 4};
-constexpr int kSmallSaverItems = 10; // "off" and the nine ratios 1:2 .. 1:10
-constexpr std::uint8_t kLargeVoiceOn = 3;
-constexpr int kCountedCountByte = kLargeCodeLength - 1;
 constexpr int kHexCodeDigits = 8;
 constexpr std::size_t kMaxListedItems = 24;
 constexpr std::size_t kMaxNumberDigits = 9;
@@ -113,146 +107,6 @@ void MergeOwnedBits(Image& image, const Image& written, const SettingInfo& info)
         const auto at = static_cast<std::size_t>(own.offset);
         image[at] = static_cast<std::uint8_t>((image[at] & ~own.mask) | (written[at] & own.mask));
     }
-}
-
-std::uint8_t ByteAt(const Image& image, int offset) {
-    return InImage(offset) ? image[static_cast<std::size_t>(offset)] : 0;
-}
-
-void PutByte(Image& image, int offset, std::uint8_t value) {
-    if (InImage(offset))
-        image[static_cast<std::size_t>(offset)] = value;
-}
-
-std::uint8_t FieldValue(const Image& image, const SettingInfo& info) {
-    return GetBits(image, info.field.offset, info.field.shift, info.field.width);
-}
-
-void SetFieldValue(Image& image, const SettingInfo& info, int value) {
-    SetBits(image, info.field.offset, info.field.shift, info.field.width,
-            static_cast<std::uint8_t>(value));
-}
-
-bool IsHexCodeType(const Image& image) {
-    return GetBit(image, kLargeFlagsD, kLargePttTypeBit);
-}
-
-int StoredIndex(const Image& image, int modelIndex, const SettingInfo& info,
-                const std::vector<SettingItem>& items) {
-    const int count = static_cast<int>(items.size());
-    auto inList = [count](int index) { return index >= 0 && index < count ? index : -1; };
-    switch (info.codec) {
-    case SettingCodec::Plain:
-    case SettingCodec::PttIdType:
-        return inList(FieldValue(image, info) - info.bias);
-    case SettingCodec::VoiceSmall:
-        if (!GetBit(image, kSmallFlags, kSmallVoiceOnBit))
-            return inList(0);
-        return inList(GetBit(image, kSmallFlags, kSmallVoiceVariantBit) ? 2 : 1);
-    case SettingCodec::VoiceLarge: {
-        const int bits = FieldValue(image, info);
-        if (bits == 0)
-            return inList(0);
-        return bits == kLargeVoiceOn ? inList(1) : -1;
-    }
-    case SettingCodec::BatterySaveSmall:
-        if (!GetBit(image, kSmallFlags, kSmallSaverBit))
-            return inList(0);
-        return ByteAt(image, kSmallSaverRatio) + 1 < kSmallSaverItems
-                   ? inList(ByteAt(image, kSmallSaverRatio) + 1)
-                   : -1;
-    case SettingCodec::BatterySaveLarge:
-        if (!GetBit(image, kLargeFlagsC, kLargeSaverBit))
-            return inList(0);
-        return inList(
-            kLargeSaverItemOfCode[GetBits(image, kLargeFlagsD, kLargeSaverRatioShift, 2)]);
-    case SettingCodec::Key: {
-        const std::string code = FormatKeySetting(image, modelIndex, info.selector);
-        for (const SettingItem& item : items) {
-            if (item.code == code)
-                return item.data;
-        }
-        return -1;
-    }
-    case SettingCodec::PriorityChannelSmall:
-    case SettingCodec::ChannelInUse: {
-        const int stored = FieldValue(image, info);
-        for (int i = 0; i < count; ++i) {
-            if (items[static_cast<std::size_t>(i)].data == stored)
-                return i;
-        }
-        // The view selects (and stores) its first item when the channel is not offered.
-        return count > 0 ? 0 : -1;
-    }
-    case SettingCodec::Number:
-    case SettingCodec::Text:
-    case SettingCodec::BroadcastFrequency:
-    case SettingCodec::PttIdCode:
-        return -1;
-    }
-    return -1;
-}
-
-/// Writes item `index` (already checked against the list) into `image`.
-bool StoreIndex(Image& image, int modelIndex, const SettingInfo& info,
-                const std::vector<SettingItem>& items, int index, std::string* error) {
-    const SettingItem& item = items[static_cast<std::size_t>(index)];
-    switch (info.codec) {
-    case SettingCodec::Plain:
-        SetFieldValue(image, info, index + info.bias);
-        return true;
-    case SettingCodec::VoiceSmall:
-        // "Off" keeps the variant bit, so switching back on restores the language.
-        SetBit(image, kSmallFlags, kSmallVoiceOnBit, index != 0);
-        if (index != 0)
-            SetBit(image, kSmallFlags, kSmallVoiceVariantBit, index == 2);
-        return true;
-    case SettingCodec::VoiceLarge:
-        SetFieldValue(image, info, index == 0 ? 0 : kLargeVoiceOn);
-        return true;
-    case SettingCodec::BatterySaveSmall:
-        // "Off" keeps the ratio byte.
-        SetBit(image, kSmallFlags, kSmallSaverBit, index != 0);
-        if (index != 0)
-            PutByte(image, kSmallSaverRatio, static_cast<std::uint8_t>(index - 1));
-        return true;
-    case SettingCodec::BatterySaveLarge:
-        SetBit(image, kLargeFlagsC, kLargeSaverBit, index != 0);
-        if (index != 0)
-            SetBits(image, kLargeFlagsD, kLargeSaverRatioShift, 2,
-                    kLargeSaverCodeOfItem[static_cast<std::size_t>(index - 1)]);
-        return true;
-    case SettingCodec::Key:
-        if (!ParseKeySetting(item.code, image, modelIndex, info.selector))
-            return Refuse(error, info.name + ": the item " + Quoted(item.text) +
-                                     " of the language file carries no usable code (data=" +
-                                     Quoted(item.code) + ")");
-        return true;
-    case SettingCodec::PriorityChannelSmall:
-    case SettingCodec::ChannelInUse:
-        SetFieldValue(image, info, item.data);
-        return true;
-    case SettingCodec::PttIdType:
-        if (index == FieldValue(image, info))
-            return true;
-        SetFieldValue(image, info, index);
-        // The stored codes mean nothing in the other encoding: both start empty.
-        for (int field : {kLargeBotCode, kLargeEotCode}) {
-            if (index == 0) {
-                for (int i = 0; i < kLargeCodeLength; ++i)
-                    PutByte(image, field + i, 0xFF);
-            } else {
-                PutByte(image, field + kCountedCountByte, 0);
-            }
-        }
-        return true;
-    case SettingCodec::Number:
-    case SettingCodec::Text:
-    case SettingCodec::BroadcastFrequency:
-    case SettingCodec::PttIdCode:
-        break;
-    }
-    return Refuse(error, info.name + ": not a list setting");
 }
 
 std::string DescribeItems(const std::vector<SettingItem>& items) {
@@ -381,7 +235,7 @@ bool StoreText(Image& image, XmlDocument& language, int modelIndex, const Settin
         }
         if (index < 0 || index >= static_cast<int>(items.size()))
             return RefuseValue(error, info, rawValue, DescribeItems(items));
-        return StoreIndex(image, modelIndex, info, items, index, error);
+        return StoreListIndex(image, modelIndex, info, items, index, error);
     }
     case SettingKind::Number: {
         const std::string value = Trim(rawValue);
@@ -433,8 +287,8 @@ int GetSettingIndex(const Image& image, XmlDocument& language, int modelIndex,
                     const SettingInfo& info) {
     if (info.kind != SettingKind::List && info.kind != SettingKind::Check)
         return -1;
-    return StoredIndex(image, modelIndex, info,
-                       SettingListItems(image, language, modelIndex, info));
+    return StoredListIndex(image, modelIndex, info,
+                           SettingListItems(image, language, modelIndex, info));
 }
 
 bool SetSettingIndex(Image& image, XmlDocument& language, int modelIndex, const SettingInfo& info,
@@ -445,7 +299,7 @@ bool SetSettingIndex(Image& image, XmlDocument& language, int modelIndex, const 
     if (index < 0 || index >= static_cast<int>(items.size()))
         return RefuseValue(error, info, "#" + std::to_string(index), DescribeItems(items));
     Image written = image;
-    if (!StoreIndex(written, modelIndex, info, items, index, error))
+    if (!StoreListIndex(written, modelIndex, info, items, index, error))
         return false;
     MergeOwnedBits(image, written, info);
     return true;
@@ -480,7 +334,7 @@ std::string GetSettingText(const Image& image, XmlDocument& language, int modelI
     case SettingKind::List:
     case SettingKind::Check: {
         const std::vector<SettingItem> items = SettingListItems(image, language, modelIndex, info);
-        const int index = StoredIndex(image, modelIndex, info, items);
+        const int index = StoredListIndex(image, modelIndex, info, items);
         return index < 0 ? std::string() : items[static_cast<std::size_t>(index)].text;
     }
     case SettingKind::Number: {
