@@ -394,11 +394,16 @@ bool SettingNeedsPassword(const Image& image, XmlDocument& language, const Setti
         return false;
     const std::string text = Trim(value);
     auto number = NumberOfText(language, info, text);
-    if (!number || (number == 0 && DecimalNumber(text)) || !NumberAllowed(info.number, *number))
+    if (!number || (number == 0 && DecimalNumber(text)))
         return false;
-    if (*number == GetSettingNumber(image, info))
+    return NumberNeedsPassword(image, info, static_cast<int>(*number));
+}
+
+bool NumberNeedsPassword(const Image& image, const SettingInfo& info, int value) {
+    if (info.kind != SettingKind::Number || !info.number.passwordGated ||
+        !NumberAllowed(info.number, value) || value == GetSettingNumber(image, info))
         return false;
-    return *number == 0 || *number > info.number.freeMaximum;
+    return value == 0 || value > info.number.freeMaximum;
 }
 
 bool SettingStoredEqual(const Image& a, const Image& b, const SettingInfo& info) {

@@ -60,6 +60,9 @@ bool SettingEnabled(const Image& image, int modelIndex, const SettingInfo& info)
 bool SettingNeedsPassword(const Image& image, XmlDocument& language, const SettingInfo& info,
                           const std::string& value);
 
+/// SettingNeedsPassword for a value in the shown unit, 0 meaning "off".
+bool NumberNeedsPassword(const Image& image, const SettingInfo& info, int value);
+
 /// True when both images hold the same value of the setting (compared bit by bit, so values
 /// that no list item shows are told apart too).
 bool SettingStoredEqual(const Image& a, const Image& b, const SettingInfo& info);

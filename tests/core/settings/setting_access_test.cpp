@@ -479,6 +479,9 @@ TEST(SettingAccess, TimeOutValuesThatNeedTheFrequencyPassword) {
             c.needed)
             << c.model << " " << c.value;
     EXPECT_FALSE(SettingNeedsPassword(MakeImage(0x00), lang, Setting(0, "squelch"), "1"));
+    EXPECT_TRUE(NumberNeedsPassword(MakeImage(0x01), Setting(0, "tot"), 0));
+    EXPECT_FALSE(NumberNeedsPassword(MakeImage(0x00), Setting(0, "tot"), 0));
+    EXPECT_TRUE(NumberNeedsPassword(MakeImage(0x00), Setting(0, "tot"), 240));
 }
 
 TEST(SettingAccess, StoredValuesCompareByTheirOwnBits) {
