@@ -20,8 +20,9 @@ constexpr int kRecordEncodeTone = 10;
 constexpr int kRecordFlags = 12;  ///< 1 KB flag byte, 8 KB flag byte A
 constexpr int kRecordFlagsB = 13; ///< 8 KB only
 
-/// Channels the 1 KB layout has room for (records 1..63 below 0x400).
-constexpr int kSmallChannelSlots = 63;
+/// Channels the 1 KB layout has room for: records 1..47 end at 0x2FF; 0x300 on holds the
+/// alignment values, the date, the settings and the identification, never channels.
+constexpr int kSmallChannelSlots = 47;
 constexpr int kLargeChannelSlots = 256;
 
 // 8 KB tables outside the records.

@@ -66,6 +66,19 @@ TEST(ChannelRecords, RowLabels) {
     }
 }
 
+// A 1 KB language file asking for more channels than fit below the alignment
+// area must not let a channel edit reach the alignment values or the settings.
+TEST(ChannelRecords, SmallLayoutStopsBeforeTheAlignmentArea) {
+    XmlDocument doc;
+    LoadLanguage(doc, "<?xml version=\"1.0\"?><root><CHINFO><chnum>60</chnum></CHINFO></root>");
+    Image image = FilledImage(0xAA);
+    EXPECT_EQ(ChannelCount(image, 1, doc), 47);
+    EXPECT_TRUE(ClearChannel(image, 1, 47));
+    EXPECT_FALSE(ClearChannel(image, 1, 48));
+    for (std::size_t i = 0x300; i < 0x400; ++i)
+        ASSERT_EQ(image[i], 0xAA) << std::hex << i;
+}
+
 TEST(ChannelRecords, ClearSmallLayoutKeepsUnusedBits) {
     Image image = FilledImage(0xAA);
     ASSERT_TRUE(ClearChannel(image, 1, 5));
