@@ -8,8 +8,10 @@ namespace torvak::cli {
 
 const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> commands = {
-        NewCommand(),    InfoCommand(),  ChannelsCommand(), ExportCommand(),
-        ImportCommand(), PortsCommand(), ReadCommand(),     WriteCommand(),
+        NewCommand(),       InfoCommand(),       ChannelsCommand(),     GetCommand(),
+        SetCommand(),       DiffCommand(),       ExportCommand(),       ImportCommand(),
+        PortsCommand(),     ReadCommand(),       WriteCommand(),        AlignShowCommand(),
+        AlignReadCommand(), AlignWriteCommand(), AlignLoadIniCommand(), AlignSaveIniCommand(),
     };
     return commands;
 }

@@ -1,0 +1,42 @@
+// torvak align save-ini: the alignment values of a data file as an alignment file.
+
+#include "cli_session.h"
+#include "commands.h"
+#include "data_file.h"
+#include "exit_status.h"
+#include "testmode/alignment_file.h"
+#include "testmode/alignment_map.h"
+
+namespace torvak::cli {
+
+namespace {
+
+int RunSaveIni(CCliSession& session, const CCommandLine& args) {
+    const std::string& iniPath = args.Positionals()[1];
+    CDataFile file;
+    if (int status = file.Open(session, args.Positionals()[0]); status != kExitOk)
+        return status;
+    const TestModeBlock block = ImageToBlock(file.Doc().RadioImage(), file.ModelIndex());
+    std::string error;
+    if (!WriteAlignmentFile(iniPath, block, &error))
+        return session.Fail(kExitBadInput, iniPath + ": " + error);
+    session.Note("saved the alignment values to " + iniPath);
+    return kExitOk;
+}
+
+} // namespace
+
+CommandSpec AlignSaveIniCommand() {
+    CommandSpec spec;
+    spec.name = "align save-ini";
+    spec.usage = "FILE OUT.ini";
+    spec.summary = "write the alignment values of a data file to an alignment file";
+    spec.details = "Sections TX_PWR_HI, TX_PWR_LOW, RX_SQL (keys P1..P16) and Common (btt_adj,\n"
+                   "freq_adj). Whatever else an existing file holds is kept.";
+    spec.minPositionals = 2;
+    spec.maxPositionals = 2;
+    spec.handler = RunSaveIni;
+    return spec;
+}
+
+} // namespace torvak::cli
