@@ -21,6 +21,10 @@ build: configure
 run: build
 	env -u QT_QPA_PLATFORM $(BUILD)/app/torvak-cps
 
+# The program against a simulated radio on COM1: Read and Write without a radio.
+demo: build
+	env -u QT_QPA_PLATFORM scripts/demo $(BUILD)/app
+
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
