@@ -1,5 +1,6 @@
 #include "sim_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -169,14 +170,11 @@ int CSimLine::Peek(std::size_t index, int timeoutMs) {
             return -1;
         }
     }
-    const Pending& pending = m_input[index];
-    if (pending.arrivalNs > NowNs()) {
-        SleepUntil(pending.arrivalNs); // still on the wire
-    }
-    return pending.byte;
+    return m_input[index].byte;
 }
 
 void CSimLine::TakeFront() {
+    m_takenArrivalNs = std::max(m_takenArrivalNs, m_input.front().arrivalNs);
     m_taken.push_back(m_input.front().byte);
     m_input.pop_front();
 }
@@ -214,9 +212,11 @@ void CSimLine::Write(const std::uint8_t* data, std::size_t count) {
         return;
     }
     if (m_pacing) {
-        // The reply starts when both the request has arrived and the line is free, and is
-        // complete one byte time per byte later; the host sees it all by then.
-        m_outLineFreeNs = std::max(m_outLineFreeNs, NowNs()) + kByteTimeNs * std::int64_t(count);
+        // The reply starts when the request has fully crossed the line and the line back is
+        // free, and is complete one byte time per byte later; the host sees it all by then.
+        // One sleep per reply keeps the simulator's own wake-ups out of the timing.
+        const std::int64_t start = std::max({m_outLineFreeNs, m_takenArrivalNs, NowNs()});
+        m_outLineFreeNs = start + kByteTimeNs * std::int64_t(count);
         SleepUntil(m_outLineFreeNs);
     }
     std::size_t done = 0;

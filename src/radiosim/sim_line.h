@@ -31,7 +31,8 @@ public:
     void SetMuted(bool on) { m_muted = on; }
 
     /// The byte `index` places ahead of the read position, waiting up to `timeoutMs`
-    /// for it (a negative time-out waits until a signal arrives); -1 when none came.
+    /// for it (a negative time-out waits until a signal arrives); -1 when none came. With
+    /// pacing, the line time of the bytes taken is accounted for when the reply is written.
     int Peek(std::size_t index, int timeoutMs);
     /// Takes one byte (see Peek); -1 when none came.
     int ReadByte(int timeoutMs);
@@ -72,6 +73,7 @@ private:
     std::vector<std::uint8_t> m_taken;
     std::int64_t m_inLineFreeNs = 0;
     std::int64_t m_outLineFreeNs = 0;
+    std::int64_t m_takenArrivalNs = 0; ///< latest modelled arrival among the bytes taken
 };
 
 /// Monotonic clock in nanoseconds.

@@ -24,7 +24,7 @@ constexpr std::uint8_t kGarbage[] = {0x3F, 0x00, 0xC5};
 /// How long the rest of a multi-byte request may take to come.
 constexpr int kInterByteMs = 200;
 /// How long a lone 'E' waits before it counts as the end command.
-constexpr int kLoneByteMs = 20;
+constexpr int kLoneByteMs = 2;
 constexpr std::size_t kHeaderLength = 4; ///< command, address high, address low, length
 
 } // namespace

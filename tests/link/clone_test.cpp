@@ -148,6 +148,8 @@ struct IdentCase {
     std::int32_t status;
 };
 
+void PrintTo(const IdentCase& c, std::ostream* os) { *os << c.name; }
+
 class CloneIdentification : public testing::TestWithParam<IdentCase> {};
 
 TEST_P(CloneIdentification, ComparesTheBytesOfItsFamily) {
@@ -191,6 +193,8 @@ struct FaultCase {
     std::vector<std::string> simArgs;
     std::int32_t status;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class CloneFault : public testing::TestWithParam<FaultCase> {};
 

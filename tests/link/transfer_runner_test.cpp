@@ -23,6 +23,8 @@ struct CancelCase {
     std::int32_t direction;
 };
 
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
 class TransferCancel : public testing::TestWithParam<CancelCase> {};
 
 TEST_P(TransferCancel, StopsAtABlockBoundaryWithoutEndCommand) {
