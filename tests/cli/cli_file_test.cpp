@@ -1,0 +1,272 @@
+// The torvak command on data files, end to end through the executable: help and
+// usage errors, new/set/get/diff, CSV export and import, bad input files, and
+// alignment files.
+
+#include <gtest/gtest.h>
+
+#include "cli_runner.h"
+#include "temp_dir.h"
+
+namespace torvak::test {
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// ---- help and usage --------------------------------------------------------------
+
+TEST(CliUsage, EveryCommandDocumentsItself) {
+    const std::vector<std::string> commands = {
+        "new",        "info",        "channels",       "get",           "set",   "diff",
+        "export",     "import",      "ports",          "read",          "write", "align show",
+        "align read", "align write", "align load-ini", "align save-ini"};
+    const CliResult tool = RunTorvak({"--help"});
+    EXPECT_EQ(tool.status, 0);
+    for (const std::string& command : commands) {
+        EXPECT_TRUE(Contains(tool.out, "  " + command + " ")) << command;
+        std::vector<std::string> args;
+        const std::size_t space = command.find(' ');
+        if (space != std::string::npos) {
+            args = {command.substr(0, space), command.substr(space + 1), "--help"};
+        } else {
+            args = {command, "--help"};
+        }
+        const CliResult help = RunTorvak(args);
+        EXPECT_EQ(help.status, 0) << command;
+        EXPECT_TRUE(Contains(help.out, "usage: torvak " + command)) << help.out;
+    }
+    const CliResult version = RunTorvak({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(Contains(version.out, "torvak ")) << version.out;
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    std::string message;
+};
+
+class CliUsageError : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsageError, ExitsWithStatusOneAndSaysWhy) {
+    const CliResult result = RunTorvak(GetParam().args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(Contains(result.err, GetParam().message)) << result.err;
+    EXPECT_TRUE(result.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsageError,
+    testing::Values(UsageCase{{}, "no command given"},
+                    UsageCase{{"frobnicate"}, "unknown command frobnicate"},
+                    UsageCase{{"--bogus", "info"}, "unknown option --bogus"},
+                    UsageCase{{"info"}, "missing arguments"},
+                    UsageCase{{"info", "a.dat", "b.dat"}, "too many arguments"},
+                    UsageCase{{"info", "--bogus", "a.dat"}, "unknown option --bogus"},
+                    UsageCase{{"new", "-o"}, "option -o needs a value"},
+                    UsageCase{{"new", "--model", "7", "-o", "x.dat"}, "--model takes 0..4"},
+                    UsageCase{{"new"}, "new needs -o FILE"},
+                    UsageCase{{"read", "--port", "0", "-o", "x.dat"}, "--port takes 1..255"},
+                    UsageCase{{"read", "--port", "3", "--auto", "-o", "x.dat"}, "only one of"},
+                    UsageCase{{"align"}, "align needs one of"},
+                    UsageCase{{"set", "x.dat", "squelch"}, "is not NAME=VALUE"}));
+
+// ---- new, set, get, diff -------------------------------------------------------
+
+TEST(CliSettings, NewSetGetDiff) {
+    CTempDir dir;
+    const std::string a = dir.File("a.dat");
+    const std::string b = dir.File("b.dat");
+    ASSERT_EQ(RunTorvak({"new", "--model", "3", "-o", a}).status, 0);
+    EXPECT_EQ(dir.Read("a.dat").size(), 8240u);
+
+    const CliResult before = RunTorvak({"get", a, "squelch"});
+    EXPECT_EQ(before.status, 0);
+    EXPECT_EQ(before.out, "squelch=5\n");
+
+    ASSERT_EQ(RunTorvak({"set", a, "squelch=3", "beep=off", "-o", b}).status, 0);
+    EXPECT_EQ(RunTorvak({"get", b, "squelch"}).out, "squelch=3\n");
+    const CliResult all = RunTorvak({"get", b});
+    EXPECT_TRUE(Contains(all.out, "squelch=3\n"));
+    EXPECT_TRUE(Contains(all.out, "\ntot=")) << all.out;
+
+    const CliResult diff = RunTorvak({"diff", a, b});
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_TRUE(Contains(diff.out, "setting squelch: 5 -> 3\n")) << diff.out;
+    EXPECT_TRUE(Contains(diff.out, "setting beep: ")) << diff.out;
+    const CliResult bytes = RunTorvak({"diff", a, b, "--bytes"});
+    EXPECT_TRUE(Contains(bytes.out, "0x18")) << bytes.out;
+
+    const CliResult same = RunTorvak({"diff", a, a});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_TRUE(same.out.empty()) << same.out;
+
+    const CliResult otherModel = RunTorvak({"new", "--model", "1", "-o", dir.File("c.dat")});
+    ASSERT_EQ(otherModel.status, 0);
+    EXPECT_EQ(RunTorvak({"diff", a, dir.File("c.dat")}).status, 2);
+}
+
+TEST(CliSettings, ABadValueRefusesTheWholeCommand) {
+    CTempDir dir;
+    const std::string a = dir.File("a.dat");
+    ASSERT_EQ(RunTorvak({"new", "--model", "1", "-o", a}).status, 0);
+    const std::string original = dir.Read("a.dat");
+
+    const std::vector<std::vector<std::string>> cases = {
+        {"squelch=3", "squelch=42"},       // second value out of range
+        {"squelch=3", "no_such_setting=1"} // unknown name
+    };
+    for (const auto& assignments : cases) {
+        std::vector<std::string> args = {"set", a};
+        args.insert(args.end(), assignments.begin(), assignments.end());
+        const CliResult result = RunTorvak(args);
+        EXPECT_EQ(result.status, 2) << assignments[1];
+        EXPECT_TRUE(Contains(result.err, "nothing changed")) << result.err;
+        EXPECT_EQ(dir.Read("a.dat"), original);
+    }
+    // Without -o the file itself is updated.
+    ASSERT_EQ(RunTorvak({"set", a, "squelch=2"}).status, 0);
+    EXPECT_EQ(RunTorvak({"get", a, "squelch"}).out, "squelch=2\n");
+}
+
+// ---- CSV -----------------------------------------------------------------------
+
+const char kCsv[] =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+    "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n"
+    "1,Home,446.006250,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,\n"
+    "2,Rpt,439.450000,-,7.600000,Tone,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,S,1.0W,,,,,\n"
+    "5,Sql,433.500000,,0.000000,TSQL,100.0,100.0,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\n"
+    "7,Dcs,446.100000,split,433.100000,DTCS,88.5,88.5,754,RN,754,Tone->Tone,FM,5.00,,Low,,,,,\n"
+    "9,X,446.200000,off,0.000000,Cross,67.0,88.5,023,NN,025,Tone->DTCS,FM,5.00,,5.0W,,,,,\n";
+
+class CliCsv : public testing::TestWithParam<int> {};
+
+TEST_P(CliCsv, ExportImportRoundTripIsEqual) {
+    const std::string model = std::to_string(GetParam());
+    CTempDir dir;
+    const std::string a = dir.File("a.dat");
+    const std::string b = dir.File("b.dat");
+    dir.Write("in.csv", kCsv);
+    ASSERT_EQ(RunTorvak({"new", "--model", model, "-o", a}).status, 0);
+    ASSERT_EQ(RunTorvak({"new", "--model", model, "-o", b}).status, 0);
+
+    const CliResult imported = RunTorvak({"import", a, dir.File("in.csv")});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_TRUE(Contains(imported.err, "imported 5 channels")) << imported.err;
+    EXPECT_TRUE(Contains(imported.err, "busy channel lockout")) << imported.err;
+
+    ASSERT_EQ(RunTorvak({"export", a, dir.File("one.csv")}).status, 0);
+    ASSERT_EQ(RunTorvak({"import", b, dir.File("one.csv")}).status, 0);
+    ASSERT_EQ(RunTorvak({"export", b, dir.File("two.csv")}).status, 0);
+    EXPECT_EQ(dir.Read("one.csv"), dir.Read("two.csv"));
+    const CliResult diff = RunTorvak({"diff", a, b});
+    EXPECT_EQ(diff.status, 0) << diff.out;
+
+    const std::string exported = dir.Read("one.csv");
+    EXPECT_TRUE(Contains(exported, ",439.450000,-,7.600000,Tone,88.5,")) << exported;
+    EXPECT_TRUE(Contains(exported, ",446.100000,-,13.000000,DTCS,88.5,88.5,754,RN,754,"));
+    EXPECT_TRUE(Contains(exported, ",446.200000,off,0.000000,Cross,67.0,88.5,023,NN,025,"
+                                   "Tone->DTCS,"));
+
+    const CliResult channels = RunTorvak({"channels", a});
+    EXPECT_EQ(channels.status, 0);
+    EXPECT_TRUE(Contains(channels.out, "439.45000")) << channels.out;
+    EXPECT_TRUE(Contains(channels.out, "D754I")) << channels.out;
+    if (GetParam() == 3) {
+        EXPECT_TRUE(Contains(channels.out, "HOME")) << channels.out;
+        EXPECT_TRUE(Contains(exported, "1,HOME,446.006250,")) << exported;
+    } else {
+        EXPECT_TRUE(Contains(imported.err, "names ignored")) << imported.err;
+    }
+}
+
+TEST_P(CliCsv, ABadRowRefusesTheImportAndLeavesTheFile) {
+    const std::string model = std::to_string(GetParam());
+    CTempDir dir;
+    const std::string a = dir.File("a.dat");
+    ASSERT_EQ(RunTorvak({"new", "--model", model, "-o", a}).status, 0);
+    const std::string original = dir.Read("a.dat");
+    dir.Write("bad.csv", "Location,Frequency,Tone,rToneFreq\n"
+                         "1,446.000000,,\n"
+                         "2,520.000000,,\n");
+    const CliResult result = RunTorvak({"import", a, dir.File("bad.csv"), "-o", dir.File("o.dat")});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(Contains(result.err, "line 3, column Frequency")) << result.err;
+    EXPECT_TRUE(Contains(result.err, "nothing imported")) << result.err;
+    EXPECT_EQ(dir.Read("a.dat"), original);
+    EXPECT_TRUE(dir.Read("o.dat").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFamilies, CliCsv, testing::Values(1, 3));
+
+// ---- bad files -----------------------------------------------------------------
+
+TEST(CliFiles, BadDataFilesAreNamedAndRefused) {
+    CTempDir dir;
+    std::string header = "TORVAK Radio Program data\n";
+    header.resize(48, '\0');
+    std::string wrongModel = header;
+    wrongModel[31] = 9;
+    dir.Write("model9.dat", wrongModel + std::string(8192, '\xFF'));
+    dir.Write("text.dat", "hello, world\n");
+    std::string crlf = "TORVAK Radio Program data\r\n";
+    crlf.resize(8240, '\xFF');
+    dir.Write("crlf.dat", crlf);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"missing.dat", "cannot be read"},
+        {"text.dat", "This file is not a radio data file."},
+        {"crlf.dat", "This file is not a radio data file."},
+        {"model9.dat", "model byte 9"}};
+    for (const auto& [name, message] : cases) {
+        const CliResult result = RunTorvak({"info", dir.File(name)});
+        EXPECT_EQ(result.status, 2) << name;
+        EXPECT_TRUE(Contains(result.err, dir.File(name) + ": " + message)) << result.err;
+    }
+    ASSERT_EQ(RunTorvak({"new", "-o", dir.File("a.dat")}).status, 0);
+    const CliResult noCsv = RunTorvak({"import", dir.File("a.dat"), dir.File("none.csv")});
+    EXPECT_EQ(noCsv.status, 2);
+    EXPECT_TRUE(Contains(noCsv.err, "none.csv: cannot be read")) << noCsv.err;
+    const CliResult noFolder = RunTorvak({"new", "-o", dir.File("no/such/folder/a.dat")});
+    EXPECT_EQ(noFolder.status, 2);
+}
+
+TEST(CliFiles, InfoDescribesTheFile) {
+    CTempDir dir;
+    ASSERT_EQ(RunTorvak({"new", "--model", "3", "-o", dir.File("a.dat")}).status, 0);
+    const CliResult info = RunTorvak({"info", dir.File("a.dat")});
+    EXPECT_EQ(info.status, 0);
+    for (const char* part :
+         {"Model:            3 Q7PLUS", "Programmed:       never", "Identification:   VR-3179",
+          "400.00000 .. 470.00000 MHz", "Channels:         256 ("})
+        EXPECT_TRUE(Contains(info.out, part)) << info.out;
+}
+
+// ---- alignment files -----------------------------------------------------------
+
+TEST(CliAlignment, AlignmentFileRoundTrip) {
+    CTempDir dir;
+    const std::string a = dir.File("a.dat");
+    const std::string b = dir.File("b.dat");
+    ASSERT_EQ(RunTorvak({"new", "--model", "3", "-o", a}).status, 0);
+    ASSERT_EQ(RunTorvak({"align", "save-ini", a, dir.File("a.ini")}).status, 0);
+    std::string ini = dir.Read("a.ini");
+    ASSERT_TRUE(Contains(ini, "[TX_PWR_HI]"));
+    // Change point 3 of the high power row only.
+    const std::size_t p3 = ini.find("P3=");
+    ASSERT_NE(p3, std::string::npos);
+    ini.replace(p3, ini.find('\r', p3) - p3, "P3=120");
+    dir.Write("b.ini", ini);
+    ASSERT_EQ(RunTorvak({"align", "load-ini", a, dir.File("b.ini"), "-o", b}).status, 0);
+    const CliResult diff = RunTorvak({"diff", a, b});
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_EQ(diff.out, "alignment TX_PWR_HI P3: 255 -> 120\n");
+    const CliResult show = RunTorvak({"align", "show", b});
+    EXPECT_TRUE(Contains(show.out, "TX High Power")) << show.out;
+    EXPECT_TRUE(Contains(show.out, " 120 ")) << show.out;
+    const CliResult missing = RunTorvak({"align", "load-ini", a, dir.File("none.ini")});
+    EXPECT_EQ(missing.status, 2);
+}
+
+} // namespace
+} // namespace torvak::test
