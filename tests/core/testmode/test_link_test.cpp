@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pty_pair.h"
 #include "sim_bench.h"
 
 namespace torvak {
@@ -465,6 +466,56 @@ TEST(TestLink, SearchWithoutAnswerFails) {
     EXPECT_EQ(TestCommand(TestCode::Connect, bench.context), 0);
     // Only the two searches reached the radio, the cancelled one asked nobody.
     EXPECT_EQ(bench.Log().size(), 2u);
+}
+
+/// The test link on a bare pseudo-terminal whose far end the test plays.
+struct CPtyLink {
+    explicit CPtyLink(int model) {
+        ports.Map(2, pty.Device());
+        context.serial = &serial;
+        context.image = &image;
+        context.modelIndex = model;
+        context.autoport = false;
+        context.port = 2;
+    }
+    test::CPtyPair pty;
+    test::CPortDir ports;
+    CSerial serial;
+    Image image{};
+    TestLinkContext context;
+};
+
+TEST(TestLink, EnterTestDropsStaleBytesOnlyOnSmallRadios) {
+    for (int model : {kSmall, kLarge}) {
+        CPtyLink link(model);
+        ASSERT_TRUE(link.serial.Open(2));
+        // Left over from an earlier exchange: looks like the answer.
+        link.pty.Send({0x16, 1, 2, 3, 4, 5, 6, 7});
+        ::usleep(50000);
+        EXPECT_EQ(TestCommand(TestCode::EnterTest, link.context), model == kSmall ? 0 : 1) << model;
+    }
+}
+
+TEST(TestLink, ReadInfoTakesWhatCameUpToTheFirstZero) {
+    struct Case {
+        std::string reply;
+        int result;
+        std::string info;
+    } cases[] = {
+        {std::string("FW:1\r\nBA:7.4V\0junk", 18), 1, "FW:1\r\nBA:7.4V"},
+        {std::string(250, 'A'), 1, std::string(200, 'A')},
+        {std::string("\0", 1), 1, ""},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        CPtyLink link(kSmall);
+        ASSERT_TRUE(link.serial.Open(2));
+        link.context.infoText = "old";
+        link.pty.Send(Request(c.reply.begin(), c.reply.end()));
+        EXPECT_EQ(TestCommand(TestCode::ReadInfo, link.context), c.result);
+        EXPECT_EQ(link.context.infoText, c.info);
+        EXPECT_EQ(link.pty.Receive(100), Bytes("NH"));
+    }
 }
 
 } // namespace
