@@ -148,7 +148,9 @@ struct IdentCase {
     std::int32_t status;
 };
 
-void PrintTo(const IdentCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IdentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CloneIdentification : public testing::TestWithParam<IdentCase> {};
 
@@ -194,7 +196,9 @@ struct FaultCase {
     std::int32_t status;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CloneFault : public testing::TestWithParam<FaultCase> {};
 
@@ -205,12 +209,24 @@ TEST_P(CloneFault, EndsWithACleanStatus) {
     setup.direction = c.direction;
     setup.simArgs = c.simArgs;
     setup.image = PatternImage(c.model, 0x11);
+    setup.throughDocument = true;
     const TransferOutcome out = RunTransfer(setup);
     EXPECT_EQ(out.status, c.status);
     const bool failed = c.status != kStatusReadDone && c.status != kStatusWriteDone;
     if (failed) {
-        // No end command follows a failure.
+        // No end command follows a failure, and the document keeps what it had.
         EXPECT_TRUE(out.requests.empty() || out.requests.back() != kEndLine);
+        EXPECT_FALSE(out.documentTaken);
+        EXPECT_EQ(out.documentAfter, out.documentBefore);
+        if (c.direction == kDirectionRead) {
+            EXPECT_FALSE(out.documentModified);
+        }
+        EXPECT_NE(out.documentPath, "");
+        EXPECT_EQ(out.documentTitle, "mine");
+    } else if (c.direction == kDirectionRead) {
+        EXPECT_TRUE(out.documentTaken);
+        EXPECT_EQ(out.documentTitle, "default1");
+        EXPECT_EQ(out.documentPath, "");
     }
 }
 
@@ -250,9 +266,12 @@ TEST(CloneFault, ConfiguredPortThatDoesNotOpenIsAPortError) {
     setup.model = 3;
     setup.configuredPort = 0; // no device at all
     setup.image = RadioDefaultImage(3);
+    setup.throughDocument = true;
     const TransferOutcome out = RunTransfer(setup);
     EXPECT_EQ(out.status, kStatusPortError);
     EXPECT_TRUE(out.requests.empty());
+    EXPECT_FALSE(out.documentTaken);
+    EXPECT_EQ(out.documentAfter, out.documentBefore);
 }
 
 } // namespace

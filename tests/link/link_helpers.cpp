@@ -5,10 +5,13 @@
 
 #include "link/serial.h"
 #include "link/transfer_runner.h"
+#include "link/transfer_steps.h"
 #include "port_dir.h"
+#include "radio/program_doc.h"
 #include "sim_process.h"
 #include "temp_dir.h"
 #include "util/file_io.h"
+#include "xml/xml_document.h"
 
 namespace torvak::test {
 
@@ -63,14 +66,28 @@ TransferOutcome RunTransfer(const TransferSetup& setup) {
         return outcome;
     }
     CSerial port;
-    auto job = std::make_shared<CTransferJob>();
-    job->m_port = &port;
-    job->m_modelIndex = setup.model;
-    job->m_direction = setup.direction;
-    job->m_skipIdentification = setup.skipIdentification ? 1 : 0;
-    job->m_autoSearch = setup.autoSearch ? 1 : 0;
-    job->m_portNumber = setup.configuredPort;
-    job->m_image = setup.image;
+    XmlDocument language;
+    CProgramDoc doc(scratch.Path(), setup.model, language);
+    std::shared_ptr<CTransferJob> job;
+    if (setup.throughDocument) {
+        doc.ResetImage();
+        doc.RadioImage() = setup.image;
+        doc.TakeSnapshot();
+        doc.SetPath(scratch.File("mine.dat"));
+        doc.SetTitle("mine");
+        job = MakeTransferJob(doc, port, setup.direction, setup.skipIdentification,
+                              setup.autoSearch, setup.configuredPort, StampDate{2026, 12, 9});
+        outcome.documentBefore = doc.RadioImage();
+    } else {
+        job = std::make_shared<CTransferJob>();
+        job->m_port = &port;
+        job->m_modelIndex = setup.model;
+        job->m_direction = setup.direction;
+        job->m_skipIdentification = setup.skipIdentification ? 1 : 0;
+        job->m_autoSearch = setup.autoSearch ? 1 : 0;
+        job->m_portNumber = setup.configuredPort;
+        job->m_image = setup.image;
+    }
     {
         CTransferRunner runner;
         runner.Start(job);
@@ -78,6 +95,13 @@ TransferOutcome RunTransfer(const TransferSetup& setup) {
     }
     port.Close();
     sim.Stop();
+    if (setup.throughDocument) {
+        outcome.documentTaken = FinishTransfer(doc, *job);
+        outcome.documentAfter = doc.RadioImage();
+        outcome.documentModified = doc.IsModified();
+        outcome.documentPath = doc.Path();
+        outcome.documentTitle = doc.Title();
+    }
     outcome.status = job->m_status;
     outcome.progress = job->m_progress;
     outcome.portNumber = job->m_portNumber;

@@ -20,6 +20,9 @@ struct TransferSetup {
     bool skipIdentification = false;
     bool autoSearch = false;
     int configuredPort = 7; ///< the radio is mapped as COM7
+    /// Go through a document as the dialog does: the job made from it (stamped before a
+    /// write), and the read image taken into it only when the transfer succeeded.
+    bool throughDocument = false;
 };
 
 /// What the transfer left behind.
@@ -30,6 +33,13 @@ struct TransferOutcome {
     Image image{};                                   ///< the job's image copy at the end
     Image radio{};                                   ///< the simulator's memory at the end
     std::vector<std::vector<std::uint8_t>> requests; ///< what the simulator received
+    // With throughDocument:
+    Image documentBefore{};     ///< the document's image once the job was made (after any stamp)
+    Image documentAfter{};      ///< the document's image at the end
+    bool documentTaken = false; ///< FinishTransfer took the read image
+    bool documentModified = false;
+    std::string documentPath;
+    std::string documentTitle;
 };
 
 /// The simulator's factory image for a model: 0xFF and the model's identification.

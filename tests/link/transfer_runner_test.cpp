@@ -23,7 +23,9 @@ struct CancelCase {
     std::int32_t direction;
 };
 
-void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CancelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TransferCancel : public testing::TestWithParam<CancelCase> {};
 

@@ -125,6 +125,7 @@ bool CSerial::Fail(PortError error) {
 }
 
 bool CSerial::Open(int port) {
+    Close();
     std::string device = PortDevicePath(port);
     if (device.empty()) {
         m_lastDevice.clear();
@@ -134,6 +135,8 @@ bool CSerial::Open(int port) {
 }
 
 bool CSerial::OpenDevice(const std::string& path) {
+    // Opening over an open port would leak its descriptor and keep its lock for good.
+    Close();
     m_lastDevice = path;
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {

@@ -104,6 +104,14 @@ void TakeReadImage(CProgramDoc& doc, const Image& image) {
     doc.RadioImage() = image;
 }
 
+bool FinishTransfer(CProgramDoc& doc, const CTransferJob& job) {
+    if (job.m_status.load() != kStatusReadDone) {
+        return false;
+    }
+    TakeReadImage(doc, job.m_image);
+    return true;
+}
+
 std::shared_ptr<CTransferJob> MakeTransferJob(CProgramDoc& doc, CSerial& port,
                                               std::int32_t direction, bool skipIdentification,
                                               bool autoSearch, int portNumber,

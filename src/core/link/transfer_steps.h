@@ -53,6 +53,11 @@ void PrepareDocumentForWrite(CProgramDoc& doc, const StampDate& date);
 /// cleared and the title becomes "default1"; the snapshot stays, so the document is modified.
 void TakeReadImage(CProgramDoc& doc, const Image& image);
 
+/// The caller's step at the end of a transfer: after a complete read (status 6) the job's image
+/// goes into the document (TakeReadImage) and true is returned; any other outcome leaves the
+/// document as it is.
+bool FinishTransfer(CProgramDoc& doc, const CTransferJob& job);
+
 /// Everything the caller sets when a transfer starts: a fresh job with the port, the settings
 /// and the model index, the document prepared (when writing) and its image copied into the job.
 std::shared_ptr<CTransferJob> MakeTransferJob(CProgramDoc& doc, CSerial& port,
