@@ -1,0 +1,186 @@
+// The torvak command against the simulated radio: read, write with backup and
+// verify, every way the link fails, Ctrl+C during a read, and the alignment
+// commands through the test link.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "cli_runner.h"
+#include "link/serial.h"
+#include "port_dir.h"
+#include "sim_process.h"
+#include "temp_dir.h"
+
+namespace torvak::test {
+namespace {
+
+const char kAlignmentPassword[] = "VQEDLNX3M8"; // the default of the shipped settings
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(CliRadio, ReadThenWriteWithBackupAndVerify) {
+    CTempDir dir;
+    std::filesystem::create_directory(dir.File("backup"));
+    CSimProcess sim({"--model", "3", "--pattern", "7", "--save", dir.File("radio.dat")});
+    ASSERT_TRUE(sim.Started());
+
+    const CliResult read =
+        RunTorvak({"read", "--device", sim.Device(), "--model", "3", "-o", dir.File("r.dat")});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_TRUE(Contains(read.err, "Reading 100%")) << read.err; // plain lines: not a terminal
+
+    // Change a setting and a channel, write it back with a backup and a read-back check.
+    ASSERT_EQ(RunTorvak({"new", "--model", "3", "-o", dir.File("w.dat")}).status, 0);
+    ASSERT_EQ(RunTorvak({"set", dir.File("w.dat"), "squelch=2"}).status, 0);
+    const CliResult write =
+        RunTorvak({"write", "--device", sim.Device(), "--backup", dir.File("backup"), "--verify",
+                   "--quiet", dir.File("w.dat")});
+    ASSERT_EQ(write.status, 0) << write.err;
+    EXPECT_TRUE(write.out.empty()) << write.out; // no differing bytes listed
+    EXPECT_TRUE(write.err.empty()) << write.err; // --quiet
+
+    // The backup holds what the radio held before the write.
+    const std::vector<std::string> backups = FilesIn(dir.File("backup"));
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].rfind("Q7PLUS-", 0), 0u) << backups[0];
+    const CliResult backupDiff =
+        RunTorvak({"diff", dir.File("r.dat"), dir.File("backup/" + backups[0])});
+    EXPECT_EQ(backupDiff.status, 0) << backupDiff.out;
+
+    // The radio now holds the file's settings (the write stamps date and model byte).
+    sim.Signal(SIGUSR1);
+    ASSERT_EQ(sim.Stop() >= 0, true);
+    const CliResult now = RunTorvak({"get", dir.File("radio.dat"), "squelch"});
+    EXPECT_EQ(now.out, "squelch=2\n") << now.err;
+}
+
+struct FailureCase {
+    std::string name;
+    std::vector<std::string> simArgs;
+    std::string command; ///< "read" or "write"
+    std::string message;
+};
+
+class CliLinkFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(CliLinkFailure, ExitsWithStatusThreeAndWritesNothing) {
+    const FailureCase& c = GetParam();
+    CTempDir dir;
+    std::vector<std::string> simArgs = {"--model", "1"};
+    simArgs.insert(simArgs.end(), c.simArgs.begin(), c.simArgs.end());
+    CSimProcess sim(simArgs);
+    ASSERT_TRUE(sim.Started());
+    ASSERT_EQ(RunTorvak({"new", "--model", "1", "-o", dir.File("w.dat")}).status, 0);
+    const std::string original = dir.Read("w.dat");
+    const CliResult result =
+        c.command == "read"
+            ? RunTorvak({"read", "--device", sim.Device(), "--model", "1", "-o", dir.File("r.dat")})
+            : RunTorvak({"write", "--device", sim.Device(), dir.File("w.dat")});
+    EXPECT_EQ(result.status, 3) << result.err;
+    EXPECT_TRUE(Contains(result.err, c.message)) << result.err;
+    EXPECT_TRUE(dir.Read("r.dat").empty());
+    EXPECT_EQ(dir.Read("w.dat"), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFault, CliLinkFailure,
+    testing::Values(
+        FailureCase{"Silence", {"--fault", "silence"}, "read", "no answer, or a short or wrong"},
+        FailureCase{"ShortReply", {"--fault", "short-reply:3"}, "read", "no answer, or a short"},
+        FailureCase{"BadAck", {"--fault", "bad-ack:2"}, "write", "wrong acknowledge"},
+        FailureCase{"HangUp", {"--fault", "hangup:4"}, "read", "no answer"},
+        FailureCase{"WrongIdRead", {"--fault", "wrong-id"}, "read", "wrong radio identification"},
+        FailureCase{
+            "WrongIdWrite", {"--fault", "wrong-id"}, "write", "wrong radio identification"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST(CliLinkPort, PortsThatDoNotOpenAreExplained) {
+    CTempDir dir;
+    CPortDir ports;
+    ports.MapMissing(5);
+    const CliResult missing =
+        RunTorvak({"read", "--port", "5", "--model", "1", "-o", dir.File("r.dat")});
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_TRUE(Contains(missing.err, "the port cannot be opened: COM5: ")) << missing.err;
+    EXPECT_TRUE(Contains(missing.err, "no such device")) << missing.err;
+
+    CSimProcess sim({"--model", "1"});
+    ASSERT_TRUE(sim.Started());
+    CSerial holder; // another program holding the port
+    ASSERT_TRUE(holder.OpenDevice(sim.Device()));
+    const CliResult busy =
+        RunTorvak({"read", "--device", sim.Device(), "--model", "1", "-o", dir.File("r.dat")});
+    EXPECT_EQ(busy.status, 3);
+    EXPECT_TRUE(Contains(busy.err, "in use by another program")) << busy.err;
+
+    dir.Write("plain", "not a device");
+    const CliResult plain =
+        RunTorvak({"read", "--device", dir.File("plain"), "--model", "1", "-o", dir.File("r.dat")});
+    EXPECT_EQ(plain.status, 3);
+    EXPECT_TRUE(Contains(plain.err, "not a serial port")) << plain.err;
+    EXPECT_TRUE(dir.Read("r.dat").empty());
+
+    // The port list names ports that exist but do not open, with the reason.
+    ports.Map(6, dir.File("plain"));
+    const CliResult listed = RunTorvak({"ports"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_TRUE(Contains(listed.out, "COM6")) << listed.out;
+    EXPECT_TRUE(Contains(listed.out, "not a serial port")) << listed.out;
+    EXPECT_FALSE(Contains(listed.out, "COM5")) << listed.out;
+}
+
+TEST(CliRadio, CtrlCDuringAReadLeavesNoFileAndFreesThePort) {
+    CTempDir dir;
+    CSimProcess sim({"--model", "1"});
+    ASSERT_TRUE(sim.Started());
+    CCliProcess read({"read", "--device", sim.Device(), "--model", "1", "-o", dir.File("r.dat")});
+    ASSERT_TRUE(read.WaitForError("Reading 10%", 10000));
+    read.Signal(SIGINT);
+    const CliResult result = read.Wait();
+    EXPECT_EQ(result.status, 4) << result.err;
+    EXPECT_TRUE(Contains(result.err, "cancelled; nothing was written")) << result.err;
+    EXPECT_TRUE(FilesIn(dir.Path()).empty());
+    CSerial again;
+    EXPECT_TRUE(again.OpenDevice(sim.Device())) << again.LastErrorText();
+}
+
+TEST(CliAlignment, ReadAndWriteThroughTheTestLink) {
+    CTempDir dir;
+    CSimProcess sim({"--model", "3", "--pattern", "9"});
+    ASSERT_TRUE(sim.Started());
+    const CliResult wrong = RunTorvak({"align", "read", "--device", sim.Device(), "--model", "3",
+                                       "--password", "nope", "-o", dir.File("a.dat")});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(dir.Read("a.dat").empty());
+    // Without --password the password is read from standard input (not a terminal here).
+    const CliResult read = RunTorvak(
+        {"align", "read", "--device", sim.Device(), "--model", "3", "-o", dir.File("a.dat")},
+        std::string(kAlignmentPassword) + "\n");
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_TRUE(Contains(read.out, "RX Squelch")) << read.out;
+    ASSERT_EQ(RunTorvak({"new", "--model", "3", "-o", dir.File("n.dat")}).status, 0);
+    // The radio's alignment values differ from a new file's.
+    EXPECT_EQ(RunTorvak({"diff", dir.File("n.dat"), dir.File("a.dat")}).status, 1);
+    const CliResult write = RunTorvak({"align", "write", "--device", sim.Device(), "--password",
+                                       kAlignmentPassword, dir.File("a.dat")});
+    EXPECT_EQ(write.status, 0) << write.err;
+
+    sim.Stop();
+    const CliResult gone = RunTorvak({"align", "write", "--device", sim.Device(), "--password",
+                                      kAlignmentPassword, dir.File("a.dat")});
+    EXPECT_EQ(gone.status, 3) << gone.err;
+}
+
+} // namespace
+} // namespace torvak::test
