@@ -76,7 +76,7 @@ public:
     Requests Log() const {
         Requests previous = ReadSimLog(m_dir.File("sim.log"));
         for (int i = 0; i < 50; ++i) {
-            ::usleep(40000);
+            ::usleep(60000);
             Requests current = ReadSimLog(m_dir.File("sim.log"));
             if (current == previous)
                 return current;
