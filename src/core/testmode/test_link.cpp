@@ -368,9 +368,13 @@ int CTestTransaction::Run(int code, int argument) {
     default:
         break;
     }
-    // The remaining transactions talk over a port an earlier one opened.
-    if (!m_serial.IsOpen())
+    // The remaining transactions talk over a port an earlier one opened. A failed
+    // information read never leaves an earlier radio's text behind.
+    if (!m_serial.IsOpen()) {
+        if (static_cast<TestCode>(code) == TestCode::ReadInfo)
+            m_ctx.infoText.clear();
         return 0;
+    }
     switch (static_cast<TestCode>(code)) {
     case TestCode::ReadLowPower:
         return ReadPower(false);

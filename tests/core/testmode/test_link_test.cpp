@@ -518,5 +518,12 @@ TEST(TestLink, ReadInfoTakesWhatCameUpToTheFirstZero) {
     }
 }
 
+TEST(TestLink, ReadInfoOnAClosedPortEmptiesTheText) {
+    CPtyLink link(kSmall);
+    link.context.infoText = "old";
+    EXPECT_EQ(TestCommand(TestCode::ReadInfo, link.context), 0);
+    EXPECT_EQ(link.context.infoText, "");
+}
+
 } // namespace
 } // namespace torvak
