@@ -18,6 +18,11 @@ namespace torvak::cli {
 
 namespace {
 
+/// A setting value for the listing; a stored value no list item stands for shows as such.
+std::string Shown(const std::string& text) {
+    return text.empty() ? "(no item)" : text;
+}
+
 /// Prints the differing channel fields; returns the number of lines printed.
 int DiffChannels(CDataFile& a, CDataFile& b) {
     const int model = a.ModelIndex();
@@ -67,8 +72,8 @@ int DiffSettings(CDataFile& a, CDataFile& b) {
         if (SettingStoredEqual(a.Doc().RadioImage(), b.Doc().RadioImage(), info))
             continue;
         std::printf("setting %s: %s -> %s\n", info.name.c_str(),
-                    GetSettingText(a.Doc().RadioImage(), a.Language(), model, info).c_str(),
-                    GetSettingText(b.Doc().RadioImage(), b.Language(), model, info).c_str());
+                    Shown(GetSettingText(a.Doc().RadioImage(), a.Language(), model, info)).c_str(),
+                    Shown(GetSettingText(b.Doc().RadioImage(), b.Language(), model, info)).c_str());
         ++lines;
     }
     return lines;

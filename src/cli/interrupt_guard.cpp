@@ -16,12 +16,12 @@ extern "C" void OnInterrupt(int) {
 
 } // namespace
 
-CInterruptGuard::CInterruptGuard() {
+CInterruptGuard::CInterruptGuard(bool restartCalls) {
     g_interrupted = 0;
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = restartCalls ? SA_RESTART : 0;
     sigaction(SIGINT, &action, &g_previousInt);
     sigaction(SIGTERM, &action, &g_previousTerm);
 }

@@ -7,8 +7,9 @@ namespace torvak::cli {
 
 class CInterruptGuard {
 public:
-    /// Installs the handlers and clears the flag.
-    CInterruptGuard();
+    /// Installs the handlers and clears the flag. With `restartCalls` false a blocking read
+    /// returns at the signal instead of waiting on (used while a prompt waits for a line).
+    explicit CInterruptGuard(bool restartCalls = true);
     /// Restores the previous handlers.
     ~CInterruptGuard();
     CInterruptGuard(const CInterruptGuard&) = delete;

@@ -8,6 +8,7 @@
 
 #include "cli_session.h"
 #include "exit_status.h"
+#include "interrupt_guard.h"
 #include "text/text_catalogue.h"
 
 namespace torvak::cli {
@@ -19,6 +20,8 @@ std::optional<std::string> PromptOnTerminal(const std::string& prompt) {
     const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0)
         return std::nullopt;
+    // Ctrl+C ends the prompt (and the command) with the terminal's echo restored.
+    CInterruptGuard interrupt(false);
     termios saved{};
     const bool haveTermios = ::tcgetattr(tty, &saved) == 0;
     if (haveTermios) {
@@ -41,7 +44,7 @@ std::optional<std::string> PromptOnTerminal(const std::string& prompt) {
         ::tcsetattr(tty, TCSAFLUSH, &saved);
     shown = ::write(tty, "\n", 1);
     ::close(tty);
-    if (!gotLine && line.empty())
+    if (CInterruptGuard::Interrupted() || (!gotLine && line.empty()))
         return std::nullopt;
     return line;
 }
@@ -73,6 +76,8 @@ int RequirePassword(CCliSession& session, int level, const std::optional<std::st
     std::optional<std::string> typed = given;
     if (!typed)
         typed = AskPassword(std::string("The ") + which + ": ");
+    if (!typed && CInterruptGuard::Interrupted())
+        return session.Fail(kExitCancelled, "cancelled");
     if (!typed)
         return session.Fail(kExitBadInput,
                             std::string("this needs the ") + which + " (give --password)");

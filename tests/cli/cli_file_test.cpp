@@ -129,6 +129,23 @@ TEST(CliSettings, ABadValueRefusesTheWholeCommand) {
     EXPECT_EQ(RunTorvak({"get", a, "squelch"}).out, "squelch=2\n");
 }
 
+TEST(CliSettings, GuardedValuesAskForTheFrequencyPassword) {
+    CTempDir dir;
+    const std::string a = dir.File("a.dat");
+    ASSERT_EQ(RunTorvak({"new", "--model", "3", "-o", a}).status, 0);
+    const std::string original = dir.Read("a.dat");
+    const CliResult none = RunTorvak({"set", a, "tot=off"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_TRUE(Contains(none.err, "frequency password")) << none.err;
+    const CliResult wrong = RunTorvak({"set", a, "tot=off", "--password", "guess"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(dir.Read("a.dat"), original);
+    // The shipped settings keep the default password; it may also come on standard input.
+    const CliResult typed = RunTorvak({"set", a, "tot=off"}, "VQEDLNX3M8\n");
+    EXPECT_EQ(typed.status, 0) << typed.err;
+    EXPECT_EQ(RunTorvak({"get", a, "tot"}).out, "tot=Off\n");
+}
+
 // ---- CSV -----------------------------------------------------------------------
 
 const char kCsv[] =
@@ -229,6 +246,15 @@ TEST(CliFiles, BadDataFilesAreNamedAndRefused) {
     EXPECT_TRUE(Contains(noCsv.err, "none.csv: cannot be read")) << noCsv.err;
     const CliResult noFolder = RunTorvak({"new", "-o", dir.File("no/such/folder/a.dat")});
     EXPECT_EQ(noFolder.status, 2);
+}
+
+TEST(CliFiles, AProgramFolderWithoutSettingsIsRefused) {
+    CTempDir dir;
+    const CliResult result = RunTorvak({"--app-dir", dir.Path(), "new", "-o", dir.File("a.dat")});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(Contains(result.err, "Can not find the file " + dir.File("setting.xml") + " !"))
+        << result.err;
+    EXPECT_TRUE(dir.Read("a.dat").empty());
 }
 
 TEST(CliFiles, InfoDescribesTheFile) {
