@@ -11,6 +11,7 @@
 #include "radio/default_images.h"
 #include "radio/field_codecs.h"
 #include "radio/model_profile.h"
+#include "util/file_io.h"
 
 namespace torvak::cli {
 
@@ -35,7 +36,16 @@ int RunInfo(CCliSession& session, const CCommandLine& args) {
     const int model = file.ModelIndex();
     const bool large = IsLargeModel(model);
 
-    Line("File:", path + " (data file, model byte " + std::to_string(model) + ")");
+    const std::optional<Bytes> bytes = ReadWholeFile(path);
+    const std::size_t size = bytes ? bytes->size() : 0;
+    std::string check = "magic text ok, model byte " + std::to_string(model);
+    if (size < kDataFileSize) {
+        check += ", short: " + std::to_string(size) + " of " + std::to_string(kDataFileSize) +
+                 " bytes, the rest from the model's defaults";
+    } else if (size > kDataFileSize) {
+        check += ", " + std::to_string(size - kDataFileSize) + " bytes after the image ignored";
+    }
+    Line("File:", path + " (" + check + ")");
     Line("Model:", std::to_string(model) + " " + file.DisplayModel() +
                        (large ? " (8 KB image)" : " (1 KB image)"));
     const std::string date = FormatDate(image, large ? kLargeDate : kSmallDate);

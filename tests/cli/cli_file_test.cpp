@@ -266,6 +266,12 @@ TEST(CliFiles, InfoDescribesTheFile) {
          {"Model:            3 Q7PLUS", "Programmed:       never", "Identification:   VR-3179",
           "400.00000 .. 470.00000 MHz", "Channels:         256 ("})
         EXPECT_TRUE(Contains(info.out, part)) << info.out;
+
+    // A short file opens (the rest comes from the defaults) and says so.
+    dir.Write("short.dat", dir.Read("a.dat").substr(0, 1000));
+    const CliResult shortInfo = RunTorvak({"info", dir.File("short.dat")});
+    EXPECT_EQ(shortInfo.status, 0);
+    EXPECT_TRUE(Contains(shortInfo.out, "short: 1000 of 8240 bytes")) << shortInfo.out;
 }
 
 // ---- alignment files -----------------------------------------------------------

@@ -140,6 +140,16 @@ TEST(CliLinkPort, PortsThatDoNotOpenAreExplained) {
     EXPECT_FALSE(Contains(listed.out, "COM5")) << listed.out;
 }
 
+TEST(CliRadio, TheSearchFindsTheRadioOnAnyPort) {
+    CTempDir dir;
+    CPortDir ports;
+    CSimProcess sim({"--model", "3", "--port-dir", ports.Path(), "--com", "7"});
+    ASSERT_TRUE(sim.Started());
+    const CliResult read = RunTorvak({"read", "--auto", "--model", "3", "-o", dir.File("r.dat")});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_TRUE(Contains(read.err, "read the radio on COM7")) << read.err;
+}
+
 TEST(CliRadio, CtrlCDuringAReadLeavesNoFileAndFreesThePort) {
     CTempDir dir;
     CSimProcess sim({"--model", "1"});
