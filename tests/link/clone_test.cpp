@@ -274,5 +274,46 @@ TEST(CloneFault, ConfiguredPortThatDoesNotOpenIsAPortError) {
     EXPECT_EQ(out.documentAfter, out.documentBefore);
 }
 
+// ---- progress -----------------------------------------------------------------
+
+struct ProgressCase {
+    const char* name;
+    int model;
+    std::int32_t direction;
+    const char* fault; ///< fails block k, so the progress stays at block k - 1's value
+    std::int32_t progress;
+};
+
+void PrintTo(const ProgressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CloneProgress : public testing::TestWithParam<ProgressCase> {};
+
+TEST_P(CloneProgress, FollowsTheFamilysFormula) {
+    const ProgressCase& c = GetParam();
+    TransferSetup setup;
+    setup.model = c.model;
+    setup.direction = c.direction;
+    setup.simArgs = Fault(c.fault);
+    setup.image = RadioDefaultImage(c.model);
+    const TransferOutcome out = RunTransfer(setup);
+    EXPECT_EQ(out.status, kStatusCommError);
+    EXPECT_EQ(out.progress, c.progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CloneProgress,
+    testing::Values(
+        // 1 KB read: 800*k/1024; block 126 gives 98.
+        ProgressCase{"SmallRead", 1, kDirectionRead, "short-reply:127", 98},
+        // 1 KB write: address*100/1024; 0x31B gives 77, 0x3D0 gives 95.
+        ProgressCase{"SmallWriteShortBlock", 0, kDirectionWrite, "bad-ack:97", 77},
+        ProgressCase{"SmallWriteLast", 2, kDirectionWrite, "bad-ack:120", 95},
+        // 8 KB read: 6400*k/8192; 8 KB write: 6400*k/8128 (98 where 8192 would give 97).
+        ProgressCase{"LargeRead", 3, kDirectionRead, "short-reply:127", 98},
+        ProgressCase{"LargeWrite", 4, kDirectionWrite, "bad-ack:126", 98}),
+    [](const testing::TestParamInfo<ProgressCase>& info) { return info.param.name; });
+
 } // namespace
 } // namespace torvak::test

@@ -1,6 +1,7 @@
 #include "transfer_job.h"
 
 #include "large_clone.h"
+#include "serial.h"
 #include "small_clone.h"
 
 namespace torvak {
@@ -14,6 +15,7 @@ void CTransferJob::Run() {
     if (!HasProtocol() || m_port == nullptr) {
         return;
     }
+    UsePreciseTimers(); // the protocol's 1-ms pauses must not stretch to the default slack
     if (IsLargeModel(m_modelIndex.load())) {
         RunLargeImageClone(*this);
     } else {
