@@ -14,6 +14,8 @@ namespace {
 
 int RunExport(CCliSession& session, const CCommandLine& args) {
     const std::string& out = args.Positionals()[1];
+    if (SameFile(args.Positionals()[0], out))
+        return session.Fail(kExitUsage, out + " is the data file itself; give another name");
     CDataFile file;
     if (int status = file.Open(session, args.Positionals()[0]); status != kExitOk)
         return status;

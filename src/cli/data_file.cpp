@@ -1,6 +1,7 @@
 #include "data_file.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 #include "cli_session.h"
 #include "exchange/model_language.h"
@@ -81,6 +82,13 @@ int CDataFile::Save(CCliSession& session, const std::string& path) {
         return session.Fail(kExitBadInput, path + ": " + OneLine(text));
     }
     return kExitOk;
+}
+
+bool SameFile(const std::string& first, const std::string& second) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 std::string CDataFile::DisplayModel() {

@@ -38,4 +38,7 @@ private:
     std::string m_path;
 };
 
+/// True when both paths name one existing file (so an output would overwrite an input).
+bool SameFile(const std::string& first, const std::string& second);
+
 } // namespace torvak::cli

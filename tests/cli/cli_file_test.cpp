@@ -246,6 +246,11 @@ TEST(CliFiles, BadDataFilesAreNamedAndRefused) {
     EXPECT_TRUE(Contains(noCsv.err, "none.csv: cannot be read")) << noCsv.err;
     const CliResult noFolder = RunTorvak({"new", "-o", dir.File("no/such/folder/a.dat")});
     EXPECT_EQ(noFolder.status, 2);
+    // An output that would overwrite the data file is refused.
+    const std::string before = dir.Read("a.dat");
+    EXPECT_EQ(RunTorvak({"export", dir.File("a.dat"), dir.File("a.dat")}).status, 1);
+    EXPECT_EQ(RunTorvak({"align", "save-ini", dir.File("a.dat"), dir.File("a.dat")}).status, 1);
+    EXPECT_EQ(dir.Read("a.dat"), before);
 }
 
 TEST(CliFiles, AProgramFolderWithoutSettingsIsRefused) {
