@@ -253,6 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"SmallGarbage", 1, kDirectionRead, Fault("garbage"), kStatusCommError},
         FaultCase{"SmallGarbageAtBlock", 1, kDirectionWrite, Fault("garbage:5"), kStatusCommError},
         FaultCase{"LargeGarbage", 3, kDirectionRead, Fault("garbage"), kStatusReadIdError},
+        // Extra bytes before one read reply shift every later block: never a success.
+        FaultCase{"LargeGarbageAtReadBlock", 3, kDirectionRead, Fault("garbage:5"),
+                  kStatusCommError},
+        FaultCase{"LargeGarbageAtLastReadBlock", 4, kDirectionRead, Fault("garbage:127"),
+                  kStatusCommError},
         FaultCase{"SmallHangUp", 1, kDirectionRead, Fault("hangup:5"), kStatusCommError},
         FaultCase{"LargeHangUp", 3, kDirectionWrite, Fault("hangup:5"), kStatusCommError},
         FaultCase{"SmallSlowOutside", 1, kDirectionRead, Fault("slow:620:5"), kStatusCommError},

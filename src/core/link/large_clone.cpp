@@ -19,6 +19,17 @@ constexpr int kReadProgressFactor = 6400;
 constexpr int kReadProgressScale = 8192;
 constexpr int kWriteProgressFactor = 6400;
 constexpr int kWriteProgressScale = 8128;
+/// How long to listen for bytes beyond the last read reply (about five byte times at 9600 baud).
+constexpr int kStrayCheckMs = 5;
+
+/// A read reply carries no acknowledge, so a radio that sent extra bytes before a
+/// reply shifts every later block by that many bytes while each read still gets
+/// its 68 bytes. Bytes waiting where none are due reveal the shift; without this
+/// check such a read would end as a success with a scrambled image.
+bool StrayBytesWaiting(CSerial& port, int timeoutMs) {
+    std::uint8_t stray = 0;
+    return port.Read(&stray, 1, timeoutMs) > 0;
+}
 
 void MakeRequest(std::uint8_t* request, std::uint8_t command, int address) {
     request[0] = command;
@@ -34,6 +45,10 @@ void ReadImage(CTransferJob& job) {
         std::uint8_t request[kRequestHeaderLength];
         MakeRequest(request, kReadCommand, address);
         SleepMs(kSendDelayMs);
+        if (k > 0 && StrayBytesWaiting(port, 0)) {
+            job.m_status.store(kStatusCommError);
+            return;
+        }
         port.Write(request, kRequestHeaderLength);
         std::uint8_t reply[kReadReplyLength];
         if (port.Read(reply, kReadReplyLength, kReplyTimeoutMs) < kReadReplyLength) {
@@ -46,6 +61,10 @@ void ReadImage(CTransferJob& job) {
         }
         job.m_progress.store(kReadProgressFactor * k / kReadProgressScale);
         job.m_status.store(kStatusReadBlock);
+    }
+    if (StrayBytesWaiting(port, kStrayCheckMs)) {
+        job.m_status.store(kStatusCommError);
+        return;
     }
     job.m_progress.store(100);
     port.WriteByte(kSendDelayMs, kEndCommand);
