@@ -46,6 +46,11 @@ struct UsageCase {
     std::string message;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    for (const std::string& arg : c.args)
+        *os << arg << ' ';
+}
+
 class CliUsageError : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(CliUsageError, ExitsWithStatusOneAndSaysWhy) {

@@ -72,6 +72,10 @@ struct FailureCase {
     std::string message;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CliLinkFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(CliLinkFailure, ExitsWithStatusThreeAndWritesNothing) {

@@ -24,6 +24,10 @@ struct ModelCase {
     const char* languageFile;
 };
 
+void PrintTo(const ModelCase& c, std::ostream* os) {
+    *os << "model " << c.model;
+}
+
 class ChannelExchange : public testing::TestWithParam<ModelCase> {};
 
 TEST_P(ChannelExchange, ReplacedChannelsKeepWhatCsvCannotCarryAndNewOnesTakeDefaults) {

@@ -62,6 +62,10 @@ struct ToneCase {
     std::vector<std::string> columns;
 };
 
+void PrintTo(const ToneCase& c, std::ostream* os) {
+    *os << ExchangeToneText(c.encode) << "/" << ExchangeToneText(c.decode);
+}
+
 class CsvTones : public testing::TestWithParam<ToneCase> {};
 
 TEST_P(CsvTones, ExportWritesTheColumnsAndImportReadsThemBack) {
@@ -114,6 +118,10 @@ struct DuplexCase {
     std::string duplex;
     std::string offset;
 };
+
+void PrintTo(const DuplexCase& c, std::ostream* os) {
+    *os << c.duplex << " " << c.offset;
+}
 
 class CsvDuplex : public testing::TestWithParam<DuplexCase> {};
 
@@ -201,6 +209,10 @@ struct RefusalCase {
     std::string row;      ///< the data line after the full header (line 2), or a whole text
     std::string expected; ///< the start of the error
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.row;
+}
 
 class CsvRefusal : public testing::TestWithParam<RefusalCase> {};
 
