@@ -4,7 +4,6 @@
 #include "commands.h"
 #include "data_file.h"
 #include "exchange/channel_exchange.h"
-#include "exchange/generic_csv.h"
 #include "exit_status.h"
 #include "util/file_io.h"
 
@@ -19,13 +18,14 @@ int RunExport(CCliSession& session, const CCommandLine& args) {
     CDataFile file;
     if (int status = file.Open(session, args.Positionals()[0]); status != kExitOk)
         return status;
+    int exported = 0;
     int skipped = 0;
-    const std::vector<ExchangeChannel> channels =
-        ReadExchangeChannels(file.Doc().RadioImage(), file.ModelIndex(), file.Language(), &skipped);
+    const std::string text = ExportChannelsCsv(file.Doc().RadioImage(), file.ModelIndex(),
+                                               file.Language(), &exported, &skipped);
     std::string error;
-    if (!WriteFileAtomic(out, ExportGenericCsv(channels), &error))
+    if (!WriteFileAtomic(out, text, &error))
         return session.Fail(kExitBadInput, out + ": cannot be written: " + error);
-    session.Note("exported " + std::to_string(channels.size()) + " channels to " + out);
+    session.Note("exported " + std::to_string(exported) + " channels to " + out);
     if (skipped > 0)
         session.Note("left out " + std::to_string(skipped) +
                      " channels marked in use without an RX frequency");

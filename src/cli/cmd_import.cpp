@@ -3,9 +3,7 @@
 #include "cli_session.h"
 #include "commands.h"
 #include "data_file.h"
-#include "exchange/band_range.h"
 #include "exchange/channel_exchange.h"
-#include "exchange/generic_csv.h"
 #include "exit_status.h"
 #include "util/file_io.h"
 
@@ -33,25 +31,21 @@ int RunImport(CCliSession& session, const CCommandLine& args) {
 
     CProgramDoc& doc = file.Doc();
     const int model = file.ModelIndex();
-    const ModelLimits limits =
-        WithImageBand(doc.RadioImage(), model, file.Language(), doc.Limits());
-    const CsvImportRules rules = ImportRulesFor(doc.RadioImage(), model, limits, file.Language());
-    CsvImportResult imported;
-    std::string error;
-    if (!ImportGenericCsv(std::string(csv->begin(), csv->end()), rules, imported, error))
-        return session.Fail(kExitBadInput, csvPath + ": " + error + "; nothing imported");
-
-    const ExchangeApplySummary summary =
-        ApplyExchangeChannels(doc.RadioImage(), model, limits, imported.channels);
+    const CsvImportOutcome outcome =
+        ImportChannelsCsv(std::string(csv->begin(), csv->end()), doc.RadioImage(), model,
+                          doc.Limits(), file.Language());
+    if (!outcome.ok)
+        return session.Fail(kExitBadInput, csvPath + ": " + outcome.error + "; nothing imported");
+    const ExchangeApplySummary& summary = outcome.summary;
     if (int status = file.Save(session, out); status != kExitOk)
         return status;
-    session.Note("imported " + std::to_string(imported.channels.size()) + " channels into " + out +
-                 " (" + std::to_string(summary.replaced) + " replaced, " +
-                 std::to_string(summary.added) + " new)");
+    session.Note("imported " + std::to_string(outcome.channels) + " channels into " + out + " (" +
+                 std::to_string(summary.replaced) + " replaced, " + std::to_string(summary.added) +
+                 " new)");
     if (summary.rounded > 0)
         session.Note(std::to_string(summary.rounded) +
                      " channels had frequencies rounded to the channel grid");
-    if (imported.namesIgnored)
+    if (outcome.namesIgnored)
         session.Note("names ignored: this model has no channel names");
     session.Note("not carried by CSV (kept, or defaults on new channels): " +
                  Join(FieldsCsvCannotCarry(model)));

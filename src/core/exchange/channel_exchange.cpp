@@ -1,5 +1,7 @@
 #include "exchange/channel_exchange.h"
 
+#include "exchange/band_range.h"
+
 #include "radio/channel.h"
 #include "radio/channel_records.h"
 #include "radio/field_codecs.h"
@@ -107,6 +109,30 @@ ExchangeApplySummary ApplyExchangeChannels(Image& image, int modelIndex, const M
         channel.Write(image, modelIndex, ch.number);
     }
     return summary;
+}
+
+CsvImportOutcome ImportChannelsCsv(const std::string& text, Image& image, int modelIndex,
+                                   const ModelLimits& limits, XmlDocument& language) {
+    CsvImportOutcome outcome;
+    const ModelLimits band = WithImageBand(image, modelIndex, language, limits);
+    const CsvImportRules rules = ImportRulesFor(image, modelIndex, band, language);
+    CsvImportResult result;
+    if (!ImportGenericCsv(text, rules, result, outcome.error))
+        return outcome;
+    outcome.ok = true;
+    outcome.channels = static_cast<int>(result.channels.size());
+    outcome.namesIgnored = result.namesIgnored;
+    outcome.summary = ApplyExchangeChannels(image, modelIndex, band, result.channels);
+    return outcome;
+}
+
+std::string ExportChannelsCsv(const Image& image, int modelIndex, XmlDocument& language,
+                              int* exported, int* skipped) {
+    const std::vector<ExchangeChannel> channels =
+        ReadExchangeChannels(image, modelIndex, language, skipped);
+    if (exported != nullptr)
+        *exported = static_cast<int>(channels.size());
+    return ExportGenericCsv(channels);
 }
 
 std::vector<std::string> FieldsCsvCannotCarry(int modelIndex) {

@@ -38,6 +38,25 @@ struct ExchangeApplySummary {
 ExchangeApplySummary ApplyExchangeChannels(Image& image, int modelIndex, const ModelLimits& limits,
                                            const std::vector<ExchangeChannel>& channels);
 
+/// What ImportChannelsCsv did.
+struct CsvImportOutcome {
+    bool ok = false;
+    std::string error;            ///< why the file was refused ("line 7, column Frequency: ...")
+    int channels = 0;             ///< rows imported
+    ExchangeApplySummary summary; ///< how they landed
+    bool namesIgnored = false;    ///< the file had names this model cannot store
+};
+
+/// The whole import of a generic CSV text, as the command line and the windows do it: checks
+/// every row against the image's band (the range the image is set up for), channel count and
+/// tone lists, and only when all pass writes them into the image. `limits` are the document's.
+CsvImportOutcome ImportChannelsCsv(const std::string& text, Image& image, int modelIndex,
+                                   const ModelLimits& limits, XmlDocument& language);
+
+/// The channels in use as generic CSV text; `skipped` as for ReadExchangeChannels.
+std::string ExportChannelsCsv(const Image& image, int modelIndex, XmlDocument& language,
+                              int* exported = nullptr, int* skipped = nullptr);
+
 /// Channel fields of the model that the generic CSV format cannot carry, in words.
 std::vector<std::string> FieldsCsvCannotCarry(int modelIndex);
 
