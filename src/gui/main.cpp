@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include "app/program_app.h"
+#include "app/startup_probe.h"
+#include "frame/main_frame.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
     if (!app.Start(arguments, argv[0])) {
         return 1;
     }
+    torvak::CStartupProbe::InstallIfAsked(app.Frame());
     const int result = QApplication::exec();
     app.Exit();
     return result;

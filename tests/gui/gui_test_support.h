@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "radio/default_images.h"
 #include "temp_dir.h"
 
 namespace torvak::test {
@@ -96,6 +97,13 @@ public:
         if (file.open(QIODevice::ReadOnly)) {
             m_dir.Write(name, file.readAll().toStdString());
         }
+    }
+
+    /// Copies data/<name> and builds the default images m0..m4 from it, as an
+    /// installation has them.
+    void AddLanguage(const std::string& name) {
+        CopyData(name);
+        WriteDefaultImages(m_dir.File(name), m_dir.Path(), nullptr, nullptr);
     }
 
     void Write(const std::string& name, const std::string& text) { m_dir.Write(name, text); }

@@ -39,7 +39,14 @@ CMainFrame::CMainFrame(CProgramApp& app) : m_app(app) {
     setObjectName(QStringLiteral("MainFrame"));
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The children outlive this part of the object while QWidget's destructor runs;
+    // their last signals must not reach a main window that is half gone.
+    const auto children = findChildren<QObject*>();
+    for (QObject* child : children) {
+        child->disconnect(this);
+    }
+}
 
 bool CMainFrame::Create() {
     XmlDocument& settings = m_app.Settings();

@@ -1,5 +1,7 @@
 #include "link/port_dlg.h"
 
+#include <QFileInfo>
+
 #include "link/port_names.h"
 #include "text/dialog_texts.h"
 #include "ui_form_port_dlg.h"
@@ -13,9 +15,13 @@ PortDlg::PortDlg(XmlDocument& language, bool autoport, int port, QWidget* parent
     ApplyDialogTexts(language, "DLG_PORT", this, kDialogId);
     m_ui->list_1105->clear();
     for (const PortInfo& info : ListPorts()) {
-        // The number stays the identity; the device is shown so the user knows which
-        // cable it is.
-        m_ui->list_1105->addItem(Q(PortLabel(info.port)), info.port);
+        // The number stays the identity; the device (with a mapping link resolved) is
+        // shown so the user knows which cable it is.
+        const QString device = Q(PortDevicePath(info.port));
+        const QString resolved = QFileInfo(device).canonicalFilePath();
+        m_ui->list_1105->addItem(Q(PortName(info.port)) + QStringLiteral(" — ") +
+                                     (resolved.isEmpty() ? device : resolved),
+                                 info.port);
     }
     m_ui->check_1098->setChecked(autoport);
     OnAutoToggled(autoport);

@@ -1,0 +1,28 @@
+#pragma once
+// CStartupProbe: for the start-up benchmark. When the environment variable
+// TORVAK_STARTUP_PROBE is set, the program reports on stdout once its main window
+// has been painted for the first time, with its resident memory, and then quits.
+
+#include <QObject>
+
+class QWidget;
+
+namespace torvak {
+
+class CStartupProbe : public QObject {
+    Q_OBJECT
+public:
+    /// Watches `window` when the probe is asked for; otherwise does nothing.
+    static void InstallIfAsked(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit CStartupProbe(QWidget* window);
+    void Report();
+
+    bool m_reported = false;
+};
+
+} // namespace torvak

@@ -1,0 +1,112 @@
+// Starts the program as a user would, then saves a picture of the main window and
+// of each dialog into a folder. Used by scripts/screenshots under a virtual display.
+//
+//   torvak-cps-screenshots OUTDIR [--app-dir DIR]
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "app/about_dlg.h"
+#include "app/dlg_input_pwd.h"
+#include "app/new_password.h"
+#include "app/program_app.h"
+#include "frame/main_frame.h"
+#include "link/port_dlg.h"
+#include "link/transfer_job.h"
+#include "link/wr_dlg.h"
+#include "text/dlg_lang.h"
+
+using namespace torvak;
+
+namespace {
+
+void Settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool Save(QWidget* widget, const QString& dir, const QString& name) {
+    widget->raise();
+    widget->activateWindow();
+    Settle(400);
+    // The window with its frame when a window manager draws one, else the widget.
+    QPixmap picture;
+    if (QScreen* screen = widget->screen()) {
+        const QRect frame = widget->frameGeometry();
+        picture = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    }
+    if (picture.isNull() || picture.toImage().allGray()) {
+        picture = widget->grab();
+    }
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    const bool ok = picture.save(path);
+    std::fprintf(stderr, "%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+bool ShowAndSave(QDialog* dialog, const QString& dir, const QString& name) {
+    dialog->show();
+    const bool ok = Save(dialog, dir, name);
+    dialog->close();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (arguments.isEmpty()) {
+        std::fprintf(stderr, "usage: torvak-cps-screenshots OUTDIR [--app-dir DIR]\n");
+        return 2;
+    }
+    const QString outDir = arguments.takeFirst();
+    QDir().mkpath(outDir);
+
+    CProgramApp app;
+    if (!app.Start(arguments, argv[0])) {
+        return 1;
+    }
+    CMainFrame* frame = app.Frame();
+    frame->showNormal();
+    frame->setGeometry(40, 40, 1000, 640);
+    Settle(300);
+    bool ok = Save(frame, outDir, QStringLiteral("main_window"));
+
+    XmlDocument& language = app.Language();
+    {
+        CAboutDlg about(language, frame);
+        ok = ShowAndSave(&about, outDir, QStringLiteral("about")) && ok;
+    }
+    {
+        PortDlg port(language, app.State().AutoPort() != 0, app.State().Port(), frame);
+        ok = ShowAndSave(&port, outDir, QStringLiteral("port")) && ok;
+    }
+    {
+        CDlgLang lang(language, app.State().ProgramDir(), app.State().DisplayModel(),
+                      app.State().LanguageCode(), frame);
+        ok = ShowAndSave(&lang, outDir, QStringLiteral("language")) && ok;
+    }
+    {
+        CDlgInputPwd prompt(language, frame);
+        ok = ShowAndSave(&prompt, outDir, QStringLiteral("password_prompt")) && ok;
+    }
+    {
+        CNewPassword change(app.State(), frame);
+        ok = ShowAndSave(&change, outDir, QStringLiteral("data_password")) && ok;
+    }
+    {
+        CWRDlg transfer(app, kDirectionRead, frame);
+        ok = ShowAndSave(&transfer, outDir, QStringLiteral("transfer")) && ok;
+    }
+    return ok ? 0 : 1;
+}
