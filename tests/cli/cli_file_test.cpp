@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "cli_runner.h"
 #include "temp_dir.h"
 
@@ -12,6 +15,11 @@ namespace {
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // ---- help and usage --------------------------------------------------------------
@@ -221,6 +229,26 @@ TEST_P(CliCsv, ABadRowRefusesTheImportAndLeavesTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, CliCsv, testing::Values(1, 3));
+
+TEST(CliCsvRange, TheImageRangeDecidesLabelsLocationsAndBand) {
+    // The 77-channel range variant the build generates beside the default image.
+    CTempDir dir;
+    dir.Write("v.dat", ReadFileText(std::string(TORVAK_APP_DIR) + "/m3/lpd433_pmr446_8.dat"));
+    ASSERT_EQ(dir.Read("v.dat").size(), 8240u);
+    const CliResult channels = RunTorvak({"channels", dir.File("v.dat")});
+    EXPECT_TRUE(Contains(channels.out, "\nCH-P08 ")) << channels.out;
+    EXPECT_TRUE(Contains(channels.out, "\nCH-L69 ")) << channels.out;
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"78,434.000000", "column Location: \"78\" is not a channel number 1..77"},
+        {"5,446.200000",
+         "column Frequency: 446.200000 MHz is outside the band 433.00000..446.10000"}};
+    for (const auto& [row, message] : refused) {
+        dir.Write("in.csv", "Location,Frequency\n" + row + "\n");
+        const CliResult result = RunTorvak({"import", dir.File("v.dat"), dir.File("in.csv")});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(Contains(result.err, "line 2, " + message)) << result.err;
+    }
+}
 
 // ---- bad files -----------------------------------------------------------------
 
