@@ -1,6 +1,7 @@
 #include "app/program_app.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include "app/program_dir.h"
 #include "frame/command_ids.h"
 #include "frame/main_frame.h"
+#include "frame/tool_icons.h"
 #include "link/port_dlg.h"
 #include "link/port_search.h"
 #include "link/wr_dlg.h"
@@ -57,6 +59,7 @@ bool CProgramApp::Start(const QStringList& arguments, const char* argv0) {
         return false;
     }
     m_recentFiles.Load();
+    QApplication::setWindowIcon(CToolIcons::ProgramIcon());
     if (!CreateMainFrame()) {
         return false;
     }

@@ -149,6 +149,30 @@ QPixmap CToolIcons::Pixmap(Picture picture, QIcon::Mode mode) {
     return pixmap;
 }
 
+QIcon CToolIcons::ProgramIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 16.0, size / 16.0);
+        const Palette c = PaletteFor(QIcon::Normal);
+        p.translate(1.5, 0);
+        p.setPen(QPen(c.line, 0.8));
+        p.setBrush(c.line);
+        p.drawRect(QRectF(3, 0.5, 1.5, 4.5));
+        p.setBrush(c.accent);
+        p.drawRoundedRect(QRectF(1.5, 4.5, 10, 11), 1.5, 1.5);
+        p.setBrush(c.paper);
+        p.drawRect(QRectF(3.5, 6, 6, 3.5));
+        p.setBrush(c.accent2);
+        p.drawEllipse(QRectF(5, 11, 3, 3));
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 QIcon CToolIcons::Icon(Picture picture) {
     QIcon icon;
     icon.addPixmap(Pixmap(picture, QIcon::Normal), QIcon::Normal);

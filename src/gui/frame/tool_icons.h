@@ -12,6 +12,8 @@ public:
 
     /// The picture in its three states: normal, disabled (grey) and hot (mouse over).
     static QIcon Icon(Picture picture);
+    /// The program's window icon: a handheld radio.
+    static QIcon ProgramIcon();
     /// One state of a picture; `hot` draws the brighter mouse-over variant.
     static QPixmap Pixmap(Picture picture, QIcon::Mode mode);
 };

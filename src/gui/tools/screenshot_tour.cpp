@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -59,6 +62,43 @@ bool ShowAndSave(QDialog* dialog, const QString& dir, const QString& name) {
     return ok;
 }
 
+/// A read from the simulated radio (when torvak-radiosim is beside the program),
+/// pictured while the progress bar moves.
+bool SaveLiveTransfer(CProgramApp& app, const QString& dir) {
+    const QString simulator =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/torvak-radiosim");
+    if (!QFileInfo::exists(simulator)) {
+        std::fprintf(stderr, "no simulator: live transfer skipped\n");
+        return true;
+    }
+    QTemporaryDir ports;
+    qputenv("TORVAK_PORT_DIR", ports.path().toLocal8Bit());
+    QProcess sim;
+    sim.start(simulator, {QStringLiteral("--model"), QString::number(app.State().ModelIndex()),
+                          QStringLiteral("--pace"), QStringLiteral("--port-dir"), ports.path(),
+                          QStringLiteral("--com"), QStringLiteral("1")});
+    if (!sim.waitForStarted() || !sim.waitForReadyRead(5000)) {
+        return false;
+    }
+    app.State().SetAutoPort(0);
+    app.State().SetPort(1);
+    bool ok = false;
+    {
+        CWRDlg transfer(app, kDirectionRead, app.Frame());
+        transfer.show();
+        transfer.Start();
+        for (int i = 0; i < 600 && transfer.Progress() < 35 && transfer.isVisible(); ++i) {
+            Settle(50);
+        }
+        ok = Save(&transfer, dir, QStringLiteral("transfer_running"));
+        transfer.Exit();
+    }
+    app.Runner().CancelAndWait();
+    sim.terminate();
+    sim.waitForFinished(3000);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -108,5 +148,6 @@ int main(int argc, char** argv) {
         CWRDlg transfer(app, kDirectionRead, frame);
         ok = ShowAndSave(&transfer, outDir, QStringLiteral("transfer")) && ok;
     }
+    ok = SaveLiveTransfer(app, outDir) && ok;
     return ok ? 0 : 1;
 }
