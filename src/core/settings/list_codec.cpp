@@ -73,12 +73,15 @@ int StoredListIndex(const Image& image, int modelIndex, const SettingInfo& info,
         return inList(
             kLargeSaverItemOfCode[GetBits(image, kLargeFlagsD, kLargeSaverRatioShift, 2)]);
     case SettingCodec::Key: {
+        // The view selects every item carrying the code in turn, so of two items with the same
+        // code the later one ends up selected.
         const std::string code = FormatKeySetting(image, modelIndex, info.selector);
+        int selected = -1;
         for (const SettingItem& item : items) {
             if (item.code == code)
-                return item.data;
+                selected = item.data;
         }
-        return -1;
+        return selected;
     }
     case SettingCodec::PriorityChannelSmall:
     case SettingCodec::ChannelInUse: {

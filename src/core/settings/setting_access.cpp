@@ -199,11 +199,12 @@ bool LooksLikeMegahertz(const std::string& text) {
     return digit;
 }
 
-/// The number a text stands for: the "off" text (or "off") gives 0 where the setting has it.
+/// The number a text stands for: the "off" text (or "off") gives 0 where the setting has it, and
+/// so does an empty text, as an emptied edit means off in the view.
 std::optional<long long> NumberOfText(XmlDocument& language, const SettingInfo& info,
                                       const std::string& text) {
-    if (info.number.offValue &&
-        (EqualsIgnoringCase(text, OffText(language)) || EqualsIgnoringCase(text, "off")))
+    if (info.number.offValue && (text.empty() || EqualsIgnoringCase(text, OffText(language)) ||
+                                 EqualsIgnoringCase(text, "off")))
         return 0;
     return DecimalNumber(text);
 }

@@ -40,7 +40,8 @@ std::string GetSettingText(const Image& image, XmlDocument& language, int modelI
                            const SettingInfo& info);
 
 /// Validates `value` against the setting's list or rules and writes it. Lists take an item text
-/// (compared without regard to case) or "#N" for item N; check boxes take "on"/"off" or "1"/"0".
+/// (compared without regard to case) or "#N" for item N; check boxes take "on"/"off" or "1"/"0";
+/// numbers that can be off take the "off" text, "off" or an empty text for it.
 /// False, with the image unchanged, and an `error` that names the setting and the allowed values
 /// when the value is refused.
 bool SetSettingText(Image& image, XmlDocument& language, int modelIndex, const SettingInfo& info,

@@ -64,6 +64,7 @@ TEST(SettingAccess, WritesOnlyTheFieldAndReadsBackWhatTheListShows) {
         {0, "tot", "180", 0x00, {}, {{0x3C3, 0x06}}, nullptr},
         {0, "tot", "300", 0x00, {}, {{0x3C3, 0x0A}}, nullptr},
         {0, "tot", "off", 0xFF, {}, {{0x3C3, 0x00}}, "Off"},
+        {0, "tot", "", 0x00, {{0x3C3, 0x02}}, {{0x3C3, 0x00}}, "Off"}, // an emptied edit is off
         {0, "dtmf_first_delay", "100", 0x00, {}, {{0x3C9, 0x02}}, nullptr},
         {0, "dtmf_interval", "6400", 0x00, {}, {{0x3CA, 0xFF}}, nullptr},
         {0, "dtmf_interval", "25", 0xFF, {}, {{0x3CA, 0x00}}, nullptr},
@@ -108,6 +109,7 @@ TEST(SettingAccess, WritesOnlyTheFieldAndReadsBackWhatTheListShows) {
         {3, "squelch", "9", 0x00, {}, {{0x1883, 0x09}}, nullptr},
         {3, "tot", "180", 0xFF, {}, {{0x1884, 0xF6}}, nullptr},
         {3, "tot", "Off", 0xFF, {}, {{0x1884, 0xF0}}, nullptr},
+        {3, "tot", " ", 0xFF, {}, {{0x1884, 0xF0}}, "Off"},
         {3, "ste", "#1", 0x00, {}, {{0x1884, 0x40}}, "120"},
         {3, "battery_save", "1:2", 0x00, {}, {{0x1882, 0x08}, {0x188A, 0x10}}, nullptr},
         {3, "battery_save", "1:3", 0xFF, {}, {{0x188A, 0xCF}}, nullptr},
@@ -298,6 +300,7 @@ TEST(SettingAccess, RefusesBadValuesNamingSettingAndAllowedValues) {
         {0, "tot", "-30", {}, {"tot"}},
         {3, "tot", "210", {}, {"30 to 180"}},
         {0, "dtmf_first_delay", "130", {}, {"50 to 4500 in steps of 50"}},
+        {0, "dtmf_first_delay", "", {}, {"dtmf_first_delay"}}, // no off value: empty is no number
         {0, "dtmf_interval", "6425", {}, {"25 to 6400 in steps of 25"}},
         {0, "dtmf_interval", "99999999999999999999", {}, {"dtmf_interval"}},
         {0, "radio_id", "123456789", {}, {"up to 8 hexadecimal digits"}},
@@ -360,6 +363,44 @@ TEST(SettingAccess, PttIdTypeChangeEmptiesBothCodesInTheNewEncoding) {
         EXPECT_EQ(image[static_cast<std::size_t>(0x18A0 + i)], 0xFF) << i;
     EXPECT_EQ(image[0x188A] & 0x01, 0);
     EXPECT_EQ(GetSettingText(image, lang, 3, bot), "");
+}
+
+// Two items of a key list may carry the same code; the view selects each match in turn, so the
+// later item is the one shown.
+TEST(SettingAccess, KeyListShowsTheLastItemCarryingTheStoredCode) {
+    XmlDocument lang;
+    lang.LoadFromString("<language><KEYP><item data=\"0\">Off</item>"
+                        "<item data=\"3\">VOX</item><item data=\"3\">VOX again</item>"
+                        "<item data=\"5\">Talk</item></KEYP></language>");
+    lang.RewindAll();
+    lang.FindElement();
+    lang.EnterElement();
+    struct Case {
+        int model;
+        const char* name;
+        ByteList bytes;
+        int index;
+        const char* shown;
+    } cases[] = {
+        {0, "key2_short", {{0x3C5, 0x3F}}, 2, "VOX again"},
+        {0, "key3_short", {{0x3C6, 0x0F}}, 0, "Off"},
+        {0, "key2_short", {{0x3C5, 0x5F}}, 3, "Talk"},
+        {0, "key2_short", {{0x3C5, 0x4F}}, -1, ""},
+        {3, "key3_short", {{0x188B, 0x30}}, 2, "VOX again"},
+        {4, "key2_short", {{0x188B, 0x03}}, 2, "VOX again"},
+    };
+    for (const auto& c : cases) {
+        const Image image = MakeImage(0xFF, c.bytes);
+        const SettingInfo info = Setting(c.model, c.name);
+        EXPECT_EQ(GetSettingIndex(image, lang, c.model, info), c.index) << c.model << c.name;
+        EXPECT_EQ(GetSettingText(image, lang, c.model, info), c.shown) << c.model << c.name;
+    }
+    // Choosing the first of the two stores its code, which then shows as the second.
+    Image image = MakeImage(0xFF);
+    std::string error;
+    ASSERT_TRUE(SetSettingText(image, lang, 0, Setting(0, "key2_short"), "VOX", &error)) << error;
+    EXPECT_EQ(image[0x3C5], 0x3F);
+    EXPECT_EQ(GetSettingText(image, lang, 0, Setting(0, "key2_short")), "VOX again");
 }
 
 TEST(SettingAccess, SmallPriorityChannelOffersChannelsWithRecords) {
@@ -467,10 +508,13 @@ TEST(SettingAccess, TimeOutValuesThatNeedTheFrequencyPassword) {
         {0, {}, "Off", false},
         {0, {{0x3C3, 1}}, "Off", true},
         {0, {{0x3C3, 1}}, "off", true},
+        {0, {{0x3C3, 1}}, "", true},
+        {0, {}, "", false},
         {0, {}, "45", false}, // refused anyway
         {0, {}, "0", false},
         {3, {}, "180", false},
         {3, {{0x1884, 0xF1}}, "off", true},
+        {3, {{0x1884, 0xF1}}, "", true},
         {3, {}, "210", false},
     };
     for (const auto& c : cases)
