@@ -16,6 +16,8 @@ int RunAlignRead(CCliSession& session, const CCommandLine& args) {
     const std::optional<std::string> out = args.Value("-o");
     if (!out)
         return session.Fail(kExitUsage, "align read needs -o FILE");
+    if (int status = CheckOutputFolder(session, *out); status != kExitOk)
+        return status;
     CRadioLink link(session);
     if (int status = link.Configure(args); status != kExitOk)
         return status;

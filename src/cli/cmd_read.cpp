@@ -23,6 +23,8 @@ int RunRead(CCliSession& session, const CCommandLine& args) {
             return session.Fail(kExitUsage, "--model takes 0..4, not \"" + *text + "\"");
         model = *value;
     }
+    if (int status = CheckOutputFolder(session, *out); status != kExitOk)
+        return status;
     CRadioLink link(session);
     if (int status = link.Configure(args); status != kExitOk)
         return status;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "app/program_dir.h"
 #include "cli_session.h"
 #include "exchange/model_language.h"
 #include "exit_status.h"
@@ -81,6 +82,14 @@ int CDataFile::Save(CCliSession& session, const std::string& path) {
             text += " (" + saved.detail + ")";
         return session.Fail(kExitBadInput, path + ": " + OneLine(text));
     }
+    return kExitOk;
+}
+
+int CheckOutputFolder(CCliSession& session, const std::string& path) {
+    const std::string folder = DirectoryOfPath(path);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return session.Fail(kExitBadInput, path + ": the folder " + folder + " does not exist");
     return kExitOk;
 }
 

@@ -38,6 +38,10 @@ private:
     std::string m_path;
 };
 
+/// Exit status for an output path whose folder does not exist (message printed), checked before
+/// a radio is asked for anything that would then be lost.
+int CheckOutputFolder(CCliSession& session, const std::string& path);
+
 /// True when both paths name one existing file (so an output would overwrite an input).
 bool SameFile(const std::string& first, const std::string& second);
 

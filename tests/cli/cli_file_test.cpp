@@ -279,6 +279,10 @@ TEST(CliFiles, BadDataFilesAreNamedAndRefused) {
     EXPECT_TRUE(Contains(noCsv.err, "none.csv: cannot be read")) << noCsv.err;
     const CliResult noFolder = RunTorvak({"new", "-o", dir.File("no/such/folder/a.dat")});
     EXPECT_EQ(noFolder.status, 2);
+    // A read whose result could not be saved does not start.
+    const CliResult noReadFolder = RunTorvak({"read", "--port", "5", "-o", dir.File("no/r.dat")});
+    EXPECT_EQ(noReadFolder.status, 2);
+    EXPECT_TRUE(Contains(noReadFolder.err, "does not exist")) << noReadFolder.err;
     // An output that would overwrite the data file is refused.
     const std::string before = dir.Read("a.dat");
     EXPECT_EQ(RunTorvak({"export", dir.File("a.dat"), dir.File("a.dat")}).status, 1);
