@@ -35,5 +35,11 @@ function(torvak_gtest name dir)
     TORVAK_APP_DIR="${TORVAK_APP_DIR}"
     TORVAK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TORVAK_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  # Tests run the programs and read the data of the app folder: build them first.
+  foreach(_dep torvak torvak-radiosim torvak_data torvak_default_images)
+    if(TARGET ${_dep})
+      add_dependencies(${name} ${_dep})
+    endif()
+  endforeach()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
