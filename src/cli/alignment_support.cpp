@@ -42,8 +42,8 @@ int LinkFailure(CCliSession& session, CRadioLink& link, CDataFile& file) {
 
 } // namespace
 
-std::vector<OptionSpec> AlignLinkOptions() {
-    std::vector<OptionSpec> options = PortOptions();
+std::vector<OptionDef> AlignLinkOptions() {
+    std::vector<OptionDef> options = PortOptions();
     options.push_back({"--password", true, "PW", "the alignment password (asked otherwise)"});
     return options;
 }

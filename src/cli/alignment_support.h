@@ -13,7 +13,7 @@ class CDataFile;
 class CRadioLink;
 
 /// Options of the align commands that talk to a radio.
-std::vector<OptionSpec> AlignLinkOptions();
+std::vector<OptionDef> AlignLinkOptions();
 
 /// Prints the alignment grid of the file's image as the test mode shows it.
 void PrintAlignmentGrid(CDataFile& file);

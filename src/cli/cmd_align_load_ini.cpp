@@ -36,19 +36,19 @@ int RunLoadIni(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec AlignLoadIniCommand() {
-    CommandSpec spec;
-    spec.name = "align load-ini";
-    spec.usage = "FILE IN.ini [-o OUT]";
-    spec.summary = "put the values of an alignment file into a data file";
-    spec.details = "Keys the alignment file lacks keep their values. Values the image has no\n"
-                   "place for (RX_SQL of the 1 KB models, RX_SQL P10-P16) are not kept. Without\n"
-                   "-o the file is updated.";
-    spec.options = {{"-o", true, "OUT", "write the result here instead of FILE"}};
-    spec.minPositionals = 2;
-    spec.maxPositionals = 2;
-    spec.handler = RunLoadIni;
-    return spec;
+CommandDef AlignLoadIniCommand() {
+    CommandDef def;
+    def.name = "align load-ini";
+    def.usage = "FILE IN.ini [-o OUT]";
+    def.summary = "put the values of an alignment file into a data file";
+    def.details = "Keys the alignment file lacks keep their values. Values the image has no\n"
+                  "place for (RX_SQL of the 1 KB models, RX_SQL P10-P16) are not kept. Without\n"
+                  "-o the file is updated.";
+    def.options = {{"-o", true, "OUT", "write the result here instead of FILE"}};
+    def.minPositionals = 2;
+    def.maxPositionals = 2;
+    def.handler = RunLoadIni;
+    return def;
 }
 
 } // namespace torvak::cli

@@ -56,21 +56,21 @@ int RunAlignRead(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec AlignReadCommand() {
-    CommandSpec spec;
-    spec.name = "align read";
-    spec.usage = "[--port N | --auto | --device PATH] [--password PW] [--model N] [BASE] -o FILE";
-    spec.summary = "read a radio's alignment values into a data file";
-    spec.details =
+CommandDef AlignReadCommand() {
+    CommandDef def;
+    def.name = "align read";
+    def.usage = "[--port N | --auto | --device PATH] [--password PW] [--model N] [BASE] -o FILE";
+    def.summary = "read a radio's alignment values into a data file";
+    def.details =
         "Uses the test-mode link. The values go into BASE's image (a data file of the radio),\n"
         "or into a new image of the model, and the result is written to FILE. Asks for the\n"
         "alignment password unless it is empty.";
-    spec.options = AlignLinkOptions();
-    spec.options.push_back({"--model", true, "N", "model index 0..4 when there is no BASE"});
-    spec.options.push_back({"-o", true, "FILE", "the data file to write"});
-    spec.maxPositionals = 1;
-    spec.handler = RunAlignRead;
-    return spec;
+    def.options = AlignLinkOptions();
+    def.options.push_back({"--model", true, "N", "model index 0..4 when there is no BASE"});
+    def.options.push_back({"-o", true, "FILE", "the data file to write"});
+    def.maxPositionals = 1;
+    def.handler = RunAlignRead;
+    return def;
 }
 
 } // namespace torvak::cli

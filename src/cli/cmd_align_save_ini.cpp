@@ -28,17 +28,17 @@ int RunSaveIni(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec AlignSaveIniCommand() {
-    CommandSpec spec;
-    spec.name = "align save-ini";
-    spec.usage = "FILE OUT.ini";
-    spec.summary = "write the alignment values of a data file to an alignment file";
-    spec.details = "Sections TX_PWR_HI, TX_PWR_LOW, RX_SQL (keys P1..P16) and Common (btt_adj,\n"
-                   "freq_adj). Whatever else an existing file holds is kept.";
-    spec.minPositionals = 2;
-    spec.maxPositionals = 2;
-    spec.handler = RunSaveIni;
-    return spec;
+CommandDef AlignSaveIniCommand() {
+    CommandDef def;
+    def.name = "align save-ini";
+    def.usage = "FILE OUT.ini";
+    def.summary = "write the alignment values of a data file to an alignment file";
+    def.details = "Sections TX_PWR_HI, TX_PWR_LOW, RX_SQL (keys P1..P16) and Common (btt_adj,\n"
+                  "freq_adj). Whatever else an existing file holds is kept.";
+    def.minPositionals = 2;
+    def.maxPositionals = 2;
+    def.handler = RunSaveIni;
+    return def;
 }
 
 } // namespace torvak::cli

@@ -20,17 +20,17 @@ int RunAlignShow(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec AlignShowCommand() {
-    CommandSpec spec;
-    spec.name = "align show";
-    spec.usage = "FILE";
-    spec.summary = "show the alignment values of a data file";
-    spec.details = "Rows and columns as the language file's test-mode grid lays them out; erased\n"
-                   "calibration words show their defaults (btt_adj 9900, freq_adj 22656).";
-    spec.minPositionals = 1;
-    spec.maxPositionals = 1;
-    spec.handler = RunAlignShow;
-    return spec;
+CommandDef AlignShowCommand() {
+    CommandDef def;
+    def.name = "align show";
+    def.usage = "FILE";
+    def.summary = "show the alignment values of a data file";
+    def.details = "Rows and columns as the language file's test-mode grid lays them out; erased\n"
+                  "calibration words show their defaults (btt_adj 9900, freq_adj 22656).";
+    def.minPositionals = 1;
+    def.maxPositionals = 1;
+    def.handler = RunAlignShow;
+    return def;
 }
 
 } // namespace torvak::cli

@@ -30,20 +30,20 @@ int RunAlignWrite(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec AlignWriteCommand() {
-    CommandSpec spec;
-    spec.name = "align write";
-    spec.usage = "[--port N | --auto | --device PATH] [--password PW] FILE";
-    spec.summary = "write a data file's alignment values to a radio";
-    spec.details =
+CommandDef AlignWriteCommand() {
+    CommandDef def;
+    def.name = "align write";
+    def.usage = "[--port N | --auto | --device PATH] [--password PW] FILE";
+    def.summary = "write a data file's alignment values to a radio";
+    def.details =
         "Uses the test-mode link. On the 1 KB models the points the grid does not show repeat\n"
         "the last shown point, as in the test mode. Asks for the alignment password unless it\n"
         "is empty. The file is not changed.";
-    spec.options = AlignLinkOptions();
-    spec.minPositionals = 1;
-    spec.maxPositionals = 1;
-    spec.handler = RunAlignWrite;
-    return spec;
+    def.options = AlignLinkOptions();
+    def.minPositionals = 1;
+    def.maxPositionals = 1;
+    def.handler = RunAlignWrite;
+    return def;
 }
 
 } // namespace torvak::cli

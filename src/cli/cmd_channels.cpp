@@ -62,19 +62,19 @@ int RunChannels(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec ChannelsCommand() {
-    CommandSpec spec;
-    spec.name = "channels";
-    spec.usage = "FILE [--all]";
-    spec.summary = "list the channels of a data file";
-    spec.details = "Columns: number or label, RX, TX, decode, encode, power, W/N, BCL, scan add,\n"
-                   "compander, and for the 8 KB models PTT ID, name, scrambler, scrambler\n"
-                   "number, revert. List values are the texts the channel table shows.";
-    spec.options = {{"--all", false, "", "list empty channels too"}};
-    spec.minPositionals = 1;
-    spec.maxPositionals = 1;
-    spec.handler = RunChannels;
-    return spec;
+CommandDef ChannelsCommand() {
+    CommandDef def;
+    def.name = "channels";
+    def.usage = "FILE [--all]";
+    def.summary = "list the channels of a data file";
+    def.details = "Columns: number or label, RX, TX, decode, encode, power, W/N, BCL, scan add,\n"
+                  "compander, and for the 8 KB models PTT ID, name, scrambler, scrambler\n"
+                  "number, revert. List values are the texts the channel table shows.";
+    def.options = {{"--all", false, "", "list empty channels too"}};
+    def.minPositionals = 1;
+    def.maxPositionals = 1;
+    def.handler = RunChannels;
+    return def;
 }
 
 } // namespace torvak::cli

@@ -134,19 +134,19 @@ int RunDiff(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec DiffCommand() {
-    CommandSpec spec;
-    spec.name = "diff";
-    spec.usage = "A B [--bytes]";
-    spec.summary = "compare two data files of one model field by field";
-    spec.details = "Prints channel fields by number and field, settings by name and alignment\n"
-                   "values that differ, as \"A -> B\". Exit status 0 when the images are equal\n"
-                   "(nothing printed), 1 when they differ.";
-    spec.options = {{"--bytes", false, "", "also list every differing byte in hex"}};
-    spec.minPositionals = 2;
-    spec.maxPositionals = 2;
-    spec.handler = RunDiff;
-    return spec;
+CommandDef DiffCommand() {
+    CommandDef def;
+    def.name = "diff";
+    def.usage = "A B [--bytes]";
+    def.summary = "compare two data files of one model field by field";
+    def.details = "Prints channel fields by number and field, settings by name and alignment\n"
+                  "values that differ, as \"A -> B\". Exit status 0 when the images are equal\n"
+                  "(nothing printed), 1 when they differ.";
+    def.options = {{"--bytes", false, "", "also list every differing byte in hex"}};
+    def.minPositionals = 2;
+    def.maxPositionals = 2;
+    def.handler = RunDiff;
+    return def;
 }
 
 } // namespace torvak::cli

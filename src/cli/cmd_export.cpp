@@ -34,18 +34,18 @@ int RunExport(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec ExportCommand() {
-    CommandSpec spec;
-    spec.name = "export";
-    spec.usage = "FILE OUT.csv";
-    spec.summary = "write the channels as generic CSV";
-    spec.details = "Writes the 21 columns Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,\n"
-                   "cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,\n"
-                   "Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE, one line per channel in use.";
-    spec.minPositionals = 2;
-    spec.maxPositionals = 2;
-    spec.handler = RunExport;
-    return spec;
+CommandDef ExportCommand() {
+    CommandDef def;
+    def.name = "export";
+    def.usage = "FILE OUT.csv";
+    def.summary = "write the channels as generic CSV";
+    def.details = "Writes the 21 columns Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,\n"
+                  "cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,\n"
+                  "Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE, one line per channel in use.";
+    def.minPositionals = 2;
+    def.maxPositionals = 2;
+    def.handler = RunExport;
+    return def;
 }
 
 } // namespace torvak::cli

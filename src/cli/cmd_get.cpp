@@ -40,17 +40,17 @@ int RunGet(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec GetCommand() {
-    CommandSpec spec;
-    spec.name = "get";
-    spec.usage = "FILE [NAME]";
-    spec.summary = "show radio-wide settings as name=value lines";
-    spec.details = "Values are the texts the settings views show (list items from the language\n"
-                   "file, numbers, texts, MHz).";
-    spec.minPositionals = 1;
-    spec.maxPositionals = 2;
-    spec.handler = RunGet;
-    return spec;
+CommandDef GetCommand() {
+    CommandDef def;
+    def.name = "get";
+    def.usage = "FILE [NAME]";
+    def.summary = "show radio-wide settings as name=value lines";
+    def.details = "Values are the texts the settings views show (list items from the language\n"
+                  "file, numbers, texts, MHz).";
+    def.minPositionals = 1;
+    def.maxPositionals = 2;
+    def.handler = RunGet;
+    return def;
 }
 
 } // namespace torvak::cli

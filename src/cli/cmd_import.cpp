@@ -54,22 +54,22 @@ int RunImport(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec ImportCommand() {
-    CommandSpec spec;
-    spec.name = "import";
-    spec.usage = "FILE IN.csv [-o OUT]";
-    spec.summary = "replace channels with the rows of a generic CSV file";
-    spec.details =
+CommandDef ImportCommand() {
+    CommandDef def;
+    def.name = "import";
+    def.usage = "FILE IN.csv [-o OUT]";
+    def.summary = "replace channels with the rows of a generic CSV file";
+    def.details =
         "Columns are found by their header names; Location and Frequency are required.\n"
         "Every row is checked first (channel number, band limits, tones of this radio,\n"
         "duplex, mode, power, name); one bad row refuses the whole import and names its\n"
         "line and column. Accepted rows replace their channels; busy lockout, compander,\n"
         "scrambler, PTT ID and revert keep their values. Without -o the file is updated.";
-    spec.options = {{"-o", true, "OUT", "write the result here instead of FILE"}};
-    spec.minPositionals = 2;
-    spec.maxPositionals = 2;
-    spec.handler = RunImport;
-    return spec;
+    def.options = {{"-o", true, "OUT", "write the result here instead of FILE"}};
+    def.minPositionals = 2;
+    def.maxPositionals = 2;
+    def.handler = RunImport;
+    return def;
 }
 
 } // namespace torvak::cli

@@ -75,15 +75,15 @@ int RunInfo(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec InfoCommand() {
-    CommandSpec spec;
-    spec.name = "info";
-    spec.usage = "FILE";
-    spec.summary = "show the model, date, identification, range and channel use of a data file";
-    spec.minPositionals = 1;
-    spec.maxPositionals = 1;
-    spec.handler = RunInfo;
-    return spec;
+CommandDef InfoCommand() {
+    CommandDef def;
+    def.name = "info";
+    def.usage = "FILE";
+    def.summary = "show the model, date, identification, range and channel use of a data file";
+    def.minPositionals = 1;
+    def.maxPositionals = 1;
+    def.handler = RunInfo;
+    return def;
 }
 
 } // namespace torvak::cli

@@ -32,17 +32,17 @@ int RunNew(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec NewCommand() {
-    CommandSpec spec;
-    spec.name = "new";
-    spec.usage = "[--model N] -o FILE";
-    spec.summary = "create a data file from the model's default image";
-    spec.details = "The model index defaults to the one the language file in use selects\n"
-                   "(0 Q5, 1 Q5PLUS, 2 Q5PRO, 3 Q7PLUS, 4 Q7PRO).";
-    spec.options = {{"--model", true, "N", "model index 0..4"},
-                    {"-o", true, "FILE", "the data file to write"}};
-    spec.handler = RunNew;
-    return spec;
+CommandDef NewCommand() {
+    CommandDef def;
+    def.name = "new";
+    def.usage = "[--model N] -o FILE";
+    def.summary = "create a data file from the model's default image";
+    def.details = "The model index defaults to the one the language file in use selects\n"
+                  "(0 Q5, 1 Q5PLUS, 2 Q5PRO, 3 Q7PLUS, 4 Q7PRO).";
+    def.options = {{"--model", true, "N", "model index 0..4"},
+                   {"-o", true, "FILE", "the data file to write"}};
+    def.handler = RunNew;
+    return def;
 }
 
 } // namespace torvak::cli

@@ -33,16 +33,16 @@ int RunPorts(CCliSession&, const CCommandLine&) {
 
 } // namespace
 
-CommandSpec PortsCommand() {
-    CommandSpec spec;
-    spec.name = "ports";
-    spec.summary = "list the COM ports that open now, and why others fail";
-    spec.details = "Port numbers map to devices through the folder named by $TORVAK_PORT_DIR\n"
-                   "(entries COM<n> linking to devices), otherwise COM1-32 are /dev/ttyS0-31,\n"
-                   "COM33-64 /dev/ttyUSB0-31 and COM65-96 /dev/ttyACM0-31.";
-    spec.needsApplication = false;
-    spec.handler = RunPorts;
-    return spec;
+CommandDef PortsCommand() {
+    CommandDef def;
+    def.name = "ports";
+    def.summary = "list the COM ports that open now, and why others fail";
+    def.details = "Port numbers map to devices through the folder named by $TORVAK_PORT_DIR\n"
+                  "(entries COM<n> linking to devices), otherwise COM1-32 are /dev/ttyS0-31,\n"
+                  "COM33-64 /dev/ttyUSB0-31 and COM65-96 /dev/ttyACM0-31.";
+    def.needsApplication = false;
+    def.handler = RunPorts;
+    return def;
 }
 
 } // namespace torvak::cli

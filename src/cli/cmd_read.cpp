@@ -46,21 +46,21 @@ int RunRead(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec ReadCommand() {
-    CommandSpec spec;
-    spec.name = "read";
-    spec.usage = "[--port N | --auto | --device PATH] [--model N] [--factory] -o FILE";
-    spec.summary = "read a radio into a new data file";
-    spec.details =
+CommandDef ReadCommand() {
+    CommandDef def;
+    def.name = "read";
+    def.usage = "[--port N | --auto | --device PATH] [--model N] [--factory] -o FILE";
+    def.summary = "read a radio into a new data file";
+    def.details =
         "Uses the clone protocol of the model (default: the one the language file selects).\n"
         "Without a port option the settings decide (autoport, port). Ctrl+C stops at the\n"
         "next block, closes the port and writes nothing.";
-    spec.options = PortOptions();
-    spec.options.push_back({"--model", true, "N", "model index 0..4"});
-    spec.options.push_back({"--factory", false, "", "skip the radio identification check"});
-    spec.options.push_back({"-o", true, "FILE", "the data file to write"});
-    spec.handler = RunRead;
-    return spec;
+    def.options = PortOptions();
+    def.options.push_back({"--model", true, "N", "model index 0..4"});
+    def.options.push_back({"--factory", false, "", "skip the radio identification check"});
+    def.options.push_back({"-o", true, "FILE", "the data file to write"});
+    def.handler = RunRead;
+    return def;
 }
 
 } // namespace torvak::cli

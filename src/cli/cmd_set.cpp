@@ -55,23 +55,23 @@ int RunSet(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec SetCommand() {
-    CommandSpec spec;
-    spec.name = "set";
-    spec.usage = "FILE NAME=VALUE... [-o OUT]";
-    spec.summary = "change radio-wide settings";
-    spec.details =
+CommandDef SetCommand() {
+    CommandDef def;
+    def.name = "set";
+    def.usage = "FILE NAME=VALUE... [-o OUT]";
+    def.summary = "change radio-wide settings";
+    def.details =
         "Each value is checked against the setting's list or range (list items by their text,\n"
         "without regard to case, or #N for item N; check boxes on/off). The first bad value\n"
         "refuses the whole command and nothing is written. Values the windowed program guards\n"
         "with the frequency password (such as the time-out off) ask for it. Without -o the\n"
         "file is updated.";
-    spec.options = {{"-o", true, "OUT", "write the result here instead of FILE"},
-                    {"--password", true, "PW", "the frequency password, where one is needed"}};
-    spec.minPositionals = 2;
-    spec.maxPositionals = -1;
-    spec.handler = RunSet;
-    return spec;
+    def.options = {{"-o", true, "OUT", "write the result here instead of FILE"},
+                   {"--password", true, "PW", "the frequency password, where one is needed"}};
+    def.minPositionals = 2;
+    def.maxPositionals = -1;
+    def.handler = RunSet;
+    return def;
 }
 
 } // namespace torvak::cli

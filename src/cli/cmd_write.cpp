@@ -95,24 +95,24 @@ int RunWrite(CCliSession& session, const CCommandLine& args) {
 
 } // namespace
 
-CommandSpec WriteCommand() {
-    CommandSpec spec;
-    spec.name = "write";
-    spec.usage = "[--port N | --auto | --device PATH] [--factory] [--backup DIR] [--verify] FILE";
-    spec.summary = "write a data file to a radio";
-    spec.details =
+CommandDef WriteCommand() {
+    CommandDef def;
+    def.name = "write";
+    def.usage = "[--port N | --auto | --device PATH] [--factory] [--backup DIR] [--verify] FILE";
+    def.summary = "write a data file to a radio";
+    def.details =
         "Stamps the programming date and the model identification as the program does before\n"
         "every write (the file itself is not changed). --backup DIR first reads the radio\n"
         "and keeps its image as DIR/<model>-<date>-<time>.dat; --verify reads the radio back\n"
         "and lists every written byte that differs (exit status 3 when any does).";
-    spec.options = PortOptions();
-    spec.options.push_back({"--factory", false, "", "skip the radio identification check"});
-    spec.options.push_back({"--backup", true, "DIR", "read the radio into DIR first"});
-    spec.options.push_back({"--verify", false, "", "read the radio back and compare"});
-    spec.minPositionals = 1;
-    spec.maxPositionals = 1;
-    spec.handler = RunWrite;
-    return spec;
+    def.options = PortOptions();
+    def.options.push_back({"--factory", false, "", "skip the radio identification check"});
+    def.options.push_back({"--backup", true, "DIR", "read the radio into DIR first"});
+    def.options.push_back({"--verify", false, "", "read the radio back and compare"});
+    def.minPositionals = 1;
+    def.maxPositionals = 1;
+    def.handler = RunWrite;
+    return def;
 }
 
 } // namespace torvak::cli

@@ -6,10 +6,10 @@ namespace torvak::cli {
 
 namespace {
 
-const OptionSpec* FindSpec(const std::vector<OptionSpec>& specs, const std::string& name) {
-    for (const OptionSpec& spec : specs) {
-        if (spec.name == name)
-            return &spec;
+const OptionDef* FindOptionDef(const std::vector<OptionDef>& defs, const std::string& name) {
+    for (const OptionDef& def : defs) {
+        if (def.name == name)
+            return &def;
     }
     return nullptr;
 }
@@ -20,7 +20,7 @@ bool LooksLikeOption(const std::string& arg) {
 
 } // namespace
 
-bool CCommandLine::Parse(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
+bool CCommandLine::Parse(const std::vector<std::string>& args, const std::vector<OptionDef>& defs,
                          std::string& error) {
     m_values.clear();
     m_positionals.clear();
@@ -42,12 +42,12 @@ bool CCommandLine::Parse(const std::vector<std::string>& args, const std::vector
             name = arg.substr(0, equals);
             inlineValue = arg.substr(equals + 1);
         }
-        const OptionSpec* spec = FindSpec(specs, name);
-        if (spec == nullptr) {
+        const OptionDef* def = FindOptionDef(defs, name);
+        if (def == nullptr) {
             error = "unknown option " + name;
             return false;
         }
-        if (!spec->takesValue) {
+        if (!def->takesValue) {
             if (inlineValue) {
                 error = "option " + name + " takes no value";
                 return false;

@@ -10,7 +10,7 @@
 namespace torvak::cli {
 
 /// One option a command accepts ("--port", "-o").
-struct OptionSpec {
+struct OptionDef {
     std::string name;
     bool takesValue = false;
     std::string valueName; ///< shown in the help ("N", "FILE")
@@ -21,7 +21,7 @@ class CCommandLine {
 public:
     /// Parses `args` ("--name value", "--name=value", "-o value"; "--" ends the options).
     /// False with `error` set for an unknown option or a missing value.
-    bool Parse(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
+    bool Parse(const std::vector<std::string>& args, const std::vector<OptionDef>& defs,
                std::string& error);
 
     /// True when the option was given (with or without value).

@@ -1,4 +1,4 @@
-#include "command_spec.h"
+#include "command_def.h"
 
 #include <sstream>
 
@@ -6,8 +6,8 @@
 
 namespace torvak::cli {
 
-const std::vector<CommandSpec>& Commands() {
-    static const std::vector<CommandSpec> commands = {
+const std::vector<CommandDef>& Commands() {
+    static const std::vector<CommandDef> commands = {
         NewCommand(),       InfoCommand(),       ChannelsCommand(),     GetCommand(),
         SetCommand(),       DiffCommand(),       ExportCommand(),       ImportCommand(),
         PortsCommand(),     ReadCommand(),       WriteCommand(),        AlignShowCommand(),
@@ -16,16 +16,16 @@ const std::vector<CommandSpec>& Commands() {
     return commands;
 }
 
-const CommandSpec* FindCommand(const std::string& name) {
-    for (const CommandSpec& spec : Commands()) {
-        if (spec.name == name)
-            return &spec;
+const CommandDef* FindCommand(const std::string& name) {
+    for (const CommandDef& def : Commands()) {
+        if (def.name == name)
+            return &def;
     }
     return nullptr;
 }
 
-const std::vector<OptionSpec>& CommonOptions() {
-    static const std::vector<OptionSpec> options = {
+const std::vector<OptionDef>& CommonOptions() {
+    static const std::vector<OptionDef> options = {
         {"--help", false, "", "show this help"},
         {"-h", false, "", ""},
         {"--quiet", false, "", "no progress display and no summaries"},
@@ -35,18 +35,18 @@ const std::vector<OptionSpec>& CommonOptions() {
     return options;
 }
 
-std::string CommandHelp(const CommandSpec& spec) {
+std::string CommandHelp(const CommandDef& def) {
     std::ostringstream out;
-    out << "usage: torvak " << spec.name;
-    if (!spec.usage.empty())
-        out << ' ' << spec.usage;
-    out << "\n\n" << spec.summary << "\n";
-    if (!spec.details.empty())
-        out << "\n" << spec.details << "\n";
+    out << "usage: torvak " << def.name;
+    if (!def.usage.empty())
+        out << ' ' << def.usage;
+    out << "\n\n" << def.summary << "\n";
+    if (!def.details.empty())
+        out << "\n" << def.details << "\n";
     out << "\noptions:\n";
-    std::vector<OptionSpec> all = spec.options;
+    std::vector<OptionDef> all = def.options;
     all.insert(all.end(), CommonOptions().begin(), CommonOptions().end());
-    for (const OptionSpec& option : all) {
+    for (const OptionDef& option : all) {
         if (option.help.empty())
             continue;
         std::string left = option.name;
@@ -68,13 +68,13 @@ std::string ToolHelp() {
            "       torvak --version | --help | COMMAND --help\n\n"
            "Reads and writes TORVAK radios, inspects, compares and converts their data files.\n\n"
            "commands:\n";
-    for (const CommandSpec& spec : Commands()) {
-        out << "  " << spec.name;
-        if (spec.name.size() < 16)
-            out << std::string(16 - spec.name.size(), ' ');
+    for (const CommandDef& def : Commands()) {
+        out << "  " << def.name;
+        if (def.name.size() < 16)
+            out << std::string(16 - def.name.size(), ' ');
         else
             out << ' ';
-        out << spec.summary << "\n";
+        out << def.summary << "\n";
     }
     out << "\nexit status: 0 success, 1 usage error (diff: the files differ), 2 bad input file or\n"
            "value, 3 radio link failure, 4 cancelled.\n"

@@ -1,25 +1,25 @@
 #pragma once
 // One function per command, each defined in its own source file.
 
-#include "command_spec.h"
+#include "command_def.h"
 
 namespace torvak::cli {
 
-CommandSpec PortsCommand();
-CommandSpec NewCommand();
-CommandSpec InfoCommand();
-CommandSpec ChannelsCommand();
-CommandSpec GetCommand();
-CommandSpec SetCommand();
-CommandSpec DiffCommand();
-CommandSpec ExportCommand();
-CommandSpec ImportCommand();
-CommandSpec ReadCommand();
-CommandSpec WriteCommand();
-CommandSpec AlignShowCommand();
-CommandSpec AlignReadCommand();
-CommandSpec AlignWriteCommand();
-CommandSpec AlignLoadIniCommand();
-CommandSpec AlignSaveIniCommand();
+CommandDef PortsCommand();
+CommandDef NewCommand();
+CommandDef InfoCommand();
+CommandDef ChannelsCommand();
+CommandDef GetCommand();
+CommandDef SetCommand();
+CommandDef DiffCommand();
+CommandDef ExportCommand();
+CommandDef ImportCommand();
+CommandDef ReadCommand();
+CommandDef WriteCommand();
+CommandDef AlignShowCommand();
+CommandDef AlignReadCommand();
+CommandDef AlignWriteCommand();
+CommandDef AlignLoadIniCommand();
+CommandDef AlignSaveIniCommand();
 
 } // namespace torvak::cli

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli_session.h"
-#include "command_spec.h"
+#include "command_def.h"
 #include "exit_status.h"
 
 using namespace torvak::cli;
@@ -19,12 +19,12 @@ int UsageError(const std::string& message, const std::string& hint) {
 }
 
 /// The command name at `args[index]`, two words for the align subcommands.
-const CommandSpec* TakeCommand(const std::vector<std::string>& args, std::size_t& index) {
+const CommandDef* TakeCommand(const std::vector<std::string>& args, std::size_t& index) {
     std::string name = args[index++];
     if (name == "align" && index < args.size()) {
-        if (const CommandSpec* spec = FindCommand(name + " " + args[index])) {
+        if (const CommandDef* def = FindCommand(name + " " + args[index])) {
             ++index;
-            return spec;
+            return def;
         }
     }
     return FindCommand(name);
@@ -65,37 +65,37 @@ int main(int argc, char** argv) {
         return UsageError("no command given", ToolHelp());
 
     const std::string given = args[index];
-    const CommandSpec* spec = TakeCommand(args, index);
-    if (spec == nullptr) {
+    const CommandDef* def = TakeCommand(args, index);
+    if (def == nullptr) {
         if (given == "align")
             return UsageError("align needs one of: show, read, write, load-ini, save-ini",
                               "try: torvak align show --help");
         return UsageError("unknown command " + given, "try: torvak --help");
     }
 
-    std::vector<OptionSpec> options = spec->options;
+    std::vector<OptionDef> options = def->options;
     options.insert(options.end(), CommonOptions().begin(), CommonOptions().end());
     CCommandLine commandLine;
     std::string error;
     const std::vector<std::string> rest(args.begin() + static_cast<long>(index), args.end());
-    const std::string hint = "try: torvak " + spec->name + " --help";
+    const std::string hint = "try: torvak " + def->name + " --help";
     if (!commandLine.Parse(rest, options, error))
         return UsageError(error, hint);
     if (commandLine.Has("--help") || commandLine.Has("-h")) {
-        std::fputs(CommandHelp(*spec).c_str(), stdout);
+        std::fputs(CommandHelp(*def).c_str(), stdout);
         return kExitOk;
     }
     const int count = static_cast<int>(commandLine.Positionals().size());
-    if (count < spec->minPositionals)
-        return UsageError("missing arguments", "usage: torvak " + spec->name + " " + spec->usage);
-    if (spec->maxPositionals >= 0 && count > spec->maxPositionals)
-        return UsageError("too many arguments", "usage: torvak " + spec->name + " " + spec->usage);
+    if (count < def->minPositionals)
+        return UsageError("missing arguments", "usage: torvak " + def->name + " " + def->usage);
+    if (def->maxPositionals >= 0 && count > def->maxPositionals)
+        return UsageError("too many arguments", "usage: torvak " + def->name + " " + def->usage);
 
     if (auto value = commandLine.Value("--app-dir"))
         appDir = *value;
     quiet = quiet || commandLine.Has("--quiet") || commandLine.Has("-q");
     CCliSession session(appDir, quiet, argv[0]);
-    if (spec->needsApplication && !session.Start())
+    if (def->needsApplication && !session.Start())
         return kExitBadInput;
-    return spec->handler(session, commandLine);
+    return def->handler(session, commandLine);
 }

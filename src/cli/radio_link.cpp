@@ -40,7 +40,7 @@ std::string AbsolutePath(const std::string& path) {
 
 } // namespace
 
-std::vector<OptionSpec> PortOptions() {
+std::vector<OptionDef> PortOptions() {
     return {{"--port", true, "N", "use COM port N only (no search)"},
             {"--auto", false, "", "search every port for the radio, the configured one first"},
             {"--device", true, "PATH", "use this serial device"}};

@@ -18,7 +18,7 @@ namespace torvak::cli {
 class CCliSession;
 
 /// Port options every radio command takes.
-std::vector<OptionSpec> PortOptions();
+std::vector<OptionDef> PortOptions();
 
 class CRadioLink {
 public:

@@ -14,12 +14,12 @@ class CCliSession;
 /// Runs a parsed command; returns the exit status.
 using CommandHandler = int (*)(CCliSession& session, const CCommandLine& args);
 
-struct CommandSpec {
+struct CommandDef {
     std::string name;    ///< "read", "align read", ...
     std::string usage;   ///< arguments after the name
     std::string summary; ///< one line for the tool's help
     std::string details; ///< paragraphs for the command's --help
-    std::vector<OptionSpec> options;
+    std::vector<OptionDef> options;
     int minPositionals = 0;
     int maxPositionals = 0;       ///< -1: no limit
     bool needsApplication = true; ///< start the application state first
@@ -27,15 +27,15 @@ struct CommandSpec {
 };
 
 /// Every command, in the order the help lists them.
-const std::vector<CommandSpec>& Commands();
+const std::vector<CommandDef>& Commands();
 /// The command of that name, or null.
-const CommandSpec* FindCommand(const std::string& name);
+const CommandDef* FindCommand(const std::string& name);
 /// The help text of one command.
-std::string CommandHelp(const CommandSpec& spec);
+std::string CommandHelp(const CommandDef& def);
 /// The tool's help text.
 std::string ToolHelp();
 
 /// Options every command takes besides its own.
-const std::vector<OptionSpec>& CommonOptions();
+const std::vector<OptionDef>& CommonOptions();
 
 } // namespace torvak::cli
