@@ -38,11 +38,13 @@ const char* PowerTitleKey(bool high) {
 
 ChannelHertz TestChannelHertz(const Image& image, int modelIndex, int channel) {
     const bool large = IsLargeModel(modelIndex);
-    const int record = kChannelRecordBytes * (large ? channel - 1 : channel);
     const ByteOrder order = ByteOrderOf(modelIndex);
     ChannelHertz hertz;
-    if (record < 0)
+    // No record lies outside the image; checked before the multiplication can overflow.
+    const int index = large ? channel - 1 : channel;
+    if (channel < 1 || index >= static_cast<int>(kImageSize) / kChannelRecordBytes)
         return hertz;
+    const int record = kChannelRecordBytes * index;
     hertz.rx = ParseHertz(FormatFrequency(ReadFrequencyField(image, record), order));
     hertz.tx =
         ParseHertz(FormatFrequency(ReadFrequencyField(image, record + kTxFrequencyOffset), order));

@@ -42,12 +42,16 @@ bool IsActiveRowType(int rowType) {
 }
 
 std::optional<int> RowValue(const TestModeBlock& block, int rowType, int point) {
-    if (!IsPoint(point))
+    // The two words are one value per radio, shown in every point column however many
+    // the grid has; the per-point rows only have points 1..16.
+    if (point < 1)
         return std::nullopt;
     if (rowType == kRowBattery)
         return block.bttAdj;
     if (rowType == kRowFrequency)
         return block.freqAdj;
+    if (!IsPoint(point))
+        return std::nullopt;
     TestModeBlock copy = block;
     if (std::uint8_t* field = PointField(copy, rowType, point))
         return *field;
@@ -78,7 +82,7 @@ std::optional<EditRange> RowEditRange(int rowType, int modelIndex) {
 }
 
 bool StoreRowValue(TestModeBlock& block, int rowType, int point, int value) {
-    if (!IsPoint(point))
+    if (point < 1)
         return false;
     if (rowType == kRowBattery) {
         block.bttAdj = static_cast<std::uint16_t>(value);
@@ -88,6 +92,8 @@ bool StoreRowValue(TestModeBlock& block, int rowType, int point, int value) {
         block.freqAdj = static_cast<std::uint16_t>(value);
         return true;
     }
+    if (!IsPoint(point))
+        return false;
     if (std::uint8_t* field = PointField(block, rowType, point)) {
         *field = static_cast<std::uint8_t>(value);
         return true;

@@ -31,8 +31,9 @@ struct EditRange {
 /// True for the types a cell click acts on (1, 2, 5, 6, 7).
 bool IsActiveRowType(int rowType);
 
-/// The text of point column `point` (1..16) of a row: "%d" of the value; nothing for types
-/// that leave their cells as they are (3, 4, unknown) or a point outside 1..16.
+/// The text of point column `point` (1, 2, ...) of a row: "%d" of the value (the battery and
+/// frequency rows show their word in every column); nothing for types that leave their cells as
+/// they are (3, 4, unknown) or a per-point row's column outside 1..16.
 std::optional<std::string> RowCellText(const TestModeBlock& block, int rowType, int point);
 
 /// The in-place editor's range for the row type; nothing for rows that cannot be edited.

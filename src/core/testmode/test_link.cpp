@@ -46,6 +46,7 @@ constexpr int kPowerReplyValueByte = 4;
 constexpr int kReadReplyHeader = 4;
 constexpr int kSmallBlock = 8;
 constexpr int kLargeBlock = 64;
+constexpr int kChannelRecordBytes = 16;
 constexpr int kToggleReplyBytes = 2;
 
 // Alignment areas.
@@ -295,19 +296,20 @@ int CTestTransaction::ReadInfo() {
 }
 
 int CTestTransaction::ReadChannel(int channel) {
-    // A channel number whose record lies outside the family's image is refused rather
-    // than read past the image's end.
+    // Channels count from 1 in both families; a number whose record lies outside the
+    // family's image is refused rather than read past the image's end. The limits are
+    // checked on the number itself, before any multiplication could overflow.
     if (m_large) {
-        if (channel < 1)
+        constexpr int kChannelsPerBlock = kLargeBlock / kChannelRecordBytes;
+        constexpr int kLastChannel = static_cast<int>(kImageSize) / kLargeBlock * kChannelsPerBlock;
+        if (channel < 1 || channel > kLastChannel)
             return 0;
-        const int block = ((channel - 1) / 4) * kLargeBlock;
-        if (block + kLargeBlock > static_cast<int>(kImageSize))
-            return 0;
-        return ReadBlock(block, kLargeBlock) ? 1 : 0;
+        return ReadBlock((channel - 1) / kChannelsPerBlock * kLargeBlock, kLargeBlock) ? 1 : 0;
     }
-    const int record = 16 * channel;
-    if (channel < 0 || record + 16 > static_cast<int>(kSmallImageSize))
+    constexpr int kLastChannel = static_cast<int>(kSmallImageSize) / kChannelRecordBytes - 1;
+    if (channel < 1 || channel > kLastChannel)
         return 0;
+    const int record = kChannelRecordBytes * channel;
     return ReadBlock(record, kSmallBlock) && ReadBlock(record + kSmallBlock, kSmallBlock) ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "testmode/alignment_bench.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "scripted_operator.h"
@@ -116,8 +117,13 @@ TEST(AlignmentArithmetic, ChannelFrequenciesFromTheImage) {
         EXPECT_EQ(empty.rx, -1);
         EXPECT_EQ(empty.tx, -1);
     }
-    EXPECT_EQ(TestChannelHertz(image, kLarge, 0).rx, -1);
-    EXPECT_EQ(TestChannelHertz(image, kLarge, 600).tx, -1);
+    // Channel numbers without a record in the image give no frequencies.
+    for (int model : {kSmall, kLarge}) {
+        for (int channel : {0, -1, 600, INT_MAX, INT_MIN}) {
+            EXPECT_EQ(TestChannelHertz(image, model, channel).rx, -1) << model << " " << channel;
+            EXPECT_EQ(TestChannelHertz(image, model, channel).tx, -1) << model << " " << channel;
+        }
+    }
 }
 
 TEST(PowerAdjuster, ScrollSteps) {

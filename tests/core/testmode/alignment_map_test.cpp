@@ -150,10 +150,24 @@ TEST(AlignmentRows, TextsRangesAndStores) {
             << "type " << c.type << " model " << c.model;
         EXPECT_EQ(IsActiveRowType(c.type), c.range.has_value()) << "type " << c.type;
     }
-    // Points outside 1..16 show nothing and take nothing.
-    EXPECT_EQ(RowCellText(block, 5, 0), std::nullopt);
-    EXPECT_EQ(RowCellText(block, 1, 17), std::nullopt);
-    EXPECT_FALSE(StoreRowValue(block, 5, 17, 1));
+    // Columns beyond the 16 points: the words still show in every column of a wider grid,
+    // per-point rows show and take nothing there; the label column never holds a value.
+    struct Column {
+        int type;
+        int point;
+        std::optional<std::string> text;
+        bool stores;
+    } columns[] = {
+        {1, 17, "9900", true},        {2, 20, "22656", true},      {5, 17, std::nullopt, false},
+        {7, 17, std::nullopt, false}, {5, 0, std::nullopt, false}, {1, 0, std::nullopt, false},
+    };
+    for (const auto& c : columns) {
+        EXPECT_EQ(RowCellText(block, c.type, c.point), c.text) << c.type << " P" << c.point;
+        TestModeBlock copy = block;
+        EXPECT_EQ(StoreRowValue(copy, c.type, c.point, 9000), c.stores)
+            << c.type << " P" << c.point;
+        EXPECT_EQ(copy == block, !c.stores) << c.type << " P" << c.point;
+    }
 
     TestModeBlock stored = block;
     EXPECT_TRUE(StoreRowValue(stored, 1, 4, 10001));

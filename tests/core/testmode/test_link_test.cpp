@@ -2,6 +2,7 @@
 
 #include "testmode/test_link.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "pty_pair.h"
@@ -163,8 +164,13 @@ TEST(TestLink, TransactionsSendTheirRequests) {
         {kLarge, TestCode::EndAndClose, 0, {{'E'}}, 0, false},
         // Channels whose record lies outside the image are refused without a request.
         {kSmall, TestCode::ReadChannel, 64, {}, 0, true},
+        {kSmall, TestCode::ReadChannel, 0, {}, 0, true},
+        {kSmall, TestCode::ReadChannel, 63, {{'R', 0x03, 0xF0, 8}, {'R', 0x03, 0xF8, 8}}, 1, true},
         {kLarge, TestCode::ReadChannel, 0, {}, 0, true},
         {kLarge, TestCode::ReadChannel, 513, {}, 0, true},
+        {kLarge, TestCode::ReadChannel, 512, {{'R', 0x1F, 0xC0, 0x40}}, 1, true},
+        {kSmall, TestCode::ReadChannel, INT_MAX, {}, 0, true},
+        {kLarge, TestCode::ReadChannel, INT_MAX, {}, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("model " + std::to_string(c.model) + " code " +
