@@ -93,6 +93,11 @@ bool CChannel::Write(Image& image, int modelIndex, int number) const {
         }
         return true;
     }
+    // A new channel starts from the empty-channel state, as every editor starts one: the
+    // record of an empty 8 KB slot may still hold bits of an older channel that no field
+    // here rewrites (flag byte A bits 6-7, flag byte B bits 1-3).
+    if (IsChannelEmpty(image, modelIndex, number))
+        ClearChannel(image, modelIndex, number);
     if (IsLargeModel(modelIndex))
         WriteLarge(image, record, number);
     else

@@ -16,8 +16,9 @@ public:
     /// The channel `number` of the model's layout (an empty channel when out of range).
     static CChannel Read(const Image& image, int modelIndex, int number);
     /// Writes the channel into its record. A channel not in use is cleared (and priority or
-    /// "DW1" references to it released) unless the image already holds it empty. False for a
-    /// channel outside the layout.
+    /// "DW1" references to it released) unless the image already holds it empty; a channel in use
+    /// written over an empty slot is written over a cleared record. False for a channel outside
+    /// the layout.
     bool Write(Image& image, int modelIndex, int number) const;
 
     /// True when the channel holds a channel (the layout's empty test failed on reading, or an

@@ -360,7 +360,8 @@ bool ParseDigits(const std::string& text, Image& image, int offset, int first) {
     if (first < 0)
         return false;
     const int last = first + static_cast<int>(text.size()) - 1;
-    if (!text.empty() && !InImage(offset + last / 2))
+    // Both ends of the run must lie in the image, or part of the digits would be dropped.
+    if (!text.empty() && (!InImage(offset + first / 2) || !InImage(offset + last / 2)))
         return false;
     for (char c : text) {
         if (HexValue(c) < 0)

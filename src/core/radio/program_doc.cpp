@@ -85,10 +85,7 @@ DocStatus CProgramDoc::OpenDataFile(const std::string& path) {
         status.caption = LoadText(*m_language, "CONFIG", "disp", "");
         return status;
     }
-    ResetImage();
-    ApplyModelProfile(kOpenProfileParts);
-    LoadBytes(*bytes);
-    m_snapshot = m_image;
+    TakeFileBytes(*bytes);
     m_path = path;
     m_title = FileNameOf(path);
     m_fresh = false;
@@ -100,10 +97,17 @@ bool CProgramDoc::ReadDataFile(const std::string& path) {
     const auto bytes = ReadFilePrefix(path, kDataFileSize);
     if (!bytes)
         return false;
-    ApplyModelProfile(kOpenProfileParts);
-    LoadBytes(*bytes);
-    m_snapshot = m_image;
+    TakeFileBytes(*bytes);
     return true;
+}
+
+void CProgramDoc::TakeFileBytes(const Bytes& bytes) {
+    // What a short file leaves out comes from the reset and the profile, never from the image
+    // the document held before.
+    ResetImage();
+    ApplyModelProfile(kOpenProfileParts);
+    LoadBytes(bytes);
+    m_snapshot = m_image;
 }
 
 Bytes CProgramDoc::DataFileBytes() const {

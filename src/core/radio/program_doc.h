@@ -99,9 +99,10 @@ public:
     /// Open: checks the file (magic, model byte) and reads it. On failure nothing changed and the
     /// status carries the message to show (none when the file could not be opened).
     DocStatus OpenDataFile(const std::string& path);
-    /// Applies profile parts 1, 2, 4, then reads up to 8240 bytes over header and image (a short
-    /// file leaves the rest as it was), and takes the snapshot. False, with nothing changed,
-    /// when the file cannot be read.
+    /// Resets header and image, applies profile parts 1, 2, 4, then reads up to 8240 bytes over
+    /// header and image (a short file leaves the rest as the reset and the profile set it), and
+    /// takes the snapshot. No check of magic or model byte. False, with nothing changed, when the
+    /// file cannot be read.
     bool ReadDataFile(const std::string& path);
     /// Save: writes header and image atomically; then snapshot, path and title follow the file.
     /// On failure nothing changes and the status carries the failure message.
@@ -122,6 +123,7 @@ public:
 
 private:
     void LoadBytes(const Bytes& bytes);
+    void TakeFileBytes(const Bytes& bytes);
     bool CheckMagic(const Bytes& bytes) const;
 
     std::string m_programDir;

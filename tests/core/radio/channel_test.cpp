@@ -201,8 +201,10 @@ TEST(Channel, WritesLargeLayoutFieldsAndTables) {
     channel.SetScanAdd(false);
     channel.SetName("ÄB");
     ASSERT_TRUE(channel.Write(image, 4, 2));
+    // Channel 2 was empty: its old flag bits that no field owns (A bits 6-7, B bits 1-3) are
+    // cleared as in a cleared record; bytes 14 and 15 are kept.
     const std::vector<std::uint8_t> expected = {0x44, 0x60, 0x06, 0x25, 0x44, 0x60, 0x06, 0x25,
-                                                0x80, 0x23, 0xFF, 0xFF, 0xDE, 0x9F, 0xEE, 0xEE};
+                                                0x80, 0x23, 0xFF, 0xFF, 0x1E, 0x91, 0xEE, 0xEE};
     EXPECT_EQ(std::vector<std::uint8_t>(image.begin() + 16, image.begin() + 32), expected);
     EXPECT_EQ(image[kChannelInUseOffset], 0x02);
     EXPECT_EQ(image[kScanAddOffset], 0xEC);

@@ -219,6 +219,8 @@ TEST(DigitField, WritesNibblesAndKeepsTheirNeighbours) {
     const Image before = image;
     EXPECT_FALSE(ParseDigits("12G4", image, 0x3D0, 0)); // nothing written at all
     EXPECT_FALSE(ParseDigits("1234", image, kImageSize - 1, 0));
+    EXPECT_FALSE(ParseDigits("123", image, -1, 0)); // would drop the digits before the image
+    EXPECT_FALSE(ParseDigits("12", image, 0, -2));
     EXPECT_EQ(image, before);
 }
 

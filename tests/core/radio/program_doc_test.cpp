@@ -189,6 +189,18 @@ TEST_F(ProgramDocTest, ShortAndLongFiles) {
     EXPECT_EQ(doc.RadioImage()[0x20C], 0xDF);  // channel 32 flags: the profile cleared it
     EXPECT_FALSE(doc.IsModified());
 
+    // Read on its own, a short file is completed from reset and profile values too, not from the
+    // image the document held before.
+    doc.RadioImage()[0x1000] = 0x12;
+    doc.RadioImage()[0x3C0] = 0x34;
+    m_dir.Write("header.dat", DataFile(1, 40));
+    ASSERT_TRUE(doc.ReadDataFile(m_dir.File("header.dat")));
+    EXPECT_EQ(doc.RadioImage()[0x1000], 0xFF);
+    EXPECT_EQ(doc.RadioImage()[0x3C0], 0x8D);
+    EXPECT_EQ(doc.Header()[39], static_cast<std::uint8_t>(file[39]));
+    EXPECT_EQ(doc.Header()[40], 0x00);
+    EXPECT_FALSE(doc.IsModified());
+
     // Bytes after the 8240 are ignored.
     m_dir.Write("long.dat", DataFile(1, kDataFileSize + 100));
     ASSERT_TRUE(doc.OpenDataFile(m_dir.File("long.dat")).ok);

@@ -45,6 +45,42 @@ TEST(ToneTables, HaveTheirSizesAndOrder) {
     }
 }
 
+std::string Joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items)
+        text += (text.empty() ? "" : " ") + item;
+    return text;
+}
+
+TEST(ToneTables, ShortTablesKeepTheOrderOfTheLongOnes) {
+    EXPECT_EQ(Joined(CtcssTable(38)),
+              "67.0 71.9 74.4 77.0 79.7 82.5 85.4 88.5 91.5 94.8 97.4 100.0 103.5 107.2 110.9 "
+              "114.8 118.8 123.0 127.3 131.8 136.5 141.3 146.2 151.4 156.7 162.2 167.9 173.8 "
+              "179.9 186.2 192.8 203.5 210.7 218.1 225.7 233.6 241.8 250.3");
+    EXPECT_EQ(Joined(DcsTable(83)),
+              "023 025 026 031 032 043 047 051 054 065 071 072 073 074 114 115 116 125 131 132 "
+              "134 143 152 155 156 162 165 172 174 205 223 226 243 244 245 251 261 263 265 271 "
+              "306 311 315 331 343 346 351 364 365 371 411 412 413 423 431 432 445 464 465 466 "
+              "503 506 516 532 546 565 606 612 624 627 631 632 654 662 664 703 712 723 731 732 "
+              "734 743 754");
+    // The long tables ascend without repeats, and every DCS code is three octal digits.
+    for (int size : {50, 38}) {
+        const auto& table = CtcssTable(size);
+        for (std::size_t i = 1; i < table.size(); ++i)
+            EXPECT_LT(std::stod(table[i - 1]), std::stod(table[i])) << size << " " << table[i];
+    }
+    for (int size : {83, 104, 105}) {
+        const auto& table = DcsTable(size);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            EXPECT_EQ(table[i].find_first_not_of("01234567"), std::string::npos) << table[i];
+            EXPECT_EQ(table[i].size(), 3u);
+            if (i > 0) {
+                EXPECT_LT(table[i - 1], table[i]) << size;
+            }
+        }
+    }
+}
+
 TEST(ToneTables, ListFollowsTheLanguageFile) {
     struct Case {
         const char* config;
@@ -122,6 +158,44 @@ TEST(ModelProfile, DefaultsOnAFreshImageForEveryModel) {
         ApplyModelProfile(kProfileLimits | kProfileSettings | kProfileChannels, c.model, image,
                           limits, doc);
         EXPECT_EQ(limits, ModelLimits());
+        for (const auto& b : c.bytes)
+            EXPECT_EQ(image[static_cast<std::size_t>(b.offset)], b.value)
+                << "offset 0x" << std::hex << b.offset;
+    }
+}
+
+// On a zeroed image the kept bits are zero, so every default byte holds just its "set" bits.
+TEST(ModelProfile, DefaultsOnAZeroedImageKeepNothingElse) {
+    struct Case {
+        int model;
+        std::vector<ByteExpectation> bytes;
+    };
+    const std::vector<ByteExpectation> basic = {
+        {0x3C0, 0xAF}, {0x3C1, 0x02}, {0x3C3, 0x02}, {0x3C4, 0x00}, {0x3C5, 0x17},
+        {0x3C6, 0x42}, {0x3C7, 0x01}, {0x3C8, 0x05}, {0x3C9, 0x04}, {0x3CA, 0x07},
+        {0x3CB, 0x07}, {0x3CC, 0x00}, {0x3CD, 0x06}, {0x3C2, 0x00}, {0x3CF, 0x00}};
+    auto small = [](std::uint8_t byte3C8) {
+        return std::vector<ByteExpectation>{
+            {0x3C0, 0x8D}, {0x3C1, 0x05}, {0x3C3, 0x02},    {0x3C4, 0x01}, {0x3C5, 0x17},
+            {0x3C6, 0x92}, {0x3C7, 0x05}, {0x3C8, byte3C8}, {0x3C9, 0x04}, {0x3CA, 0x07},
+            {0x3CB, 0x07}, {0x3CC, 0x00}, {0x3CD, 0x00},    {0x3CF, 0x00}};
+    };
+    auto large = [](std::uint8_t byte188A) {
+        return std::vector<ByteExpectation>{{0x1880, 0x80}, {0x1881, 0x11}, {0x1882, 0x2F},
+                                            {0x1883, 0x05}, {0x1884, 0x06}, {0x1885, 0x00},
+                                            {0x1886, 0x00}, {0x1887, 0x04}, {0x188A, byte188A},
+                                            {0x188B, 0x04}, {0x188D, 0x50}, {0x1901, 0x10}};
+    };
+    const Case cases[] = {
+        {0, basic}, {1, small(0x05)}, {2, small(0x85)}, {3, large(0x01)}, {4, large(0x03)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << c.model);
+        XmlDocument doc;
+        LoadLanguage(doc, Language(""));
+        Image image = FilledImage(0x00);
+        ModelLimits limits;
+        ApplyModelProfile(kProfileSettings, c.model, image, limits, doc);
         for (const auto& b : c.bytes)
             EXPECT_EQ(image[static_cast<std::size_t>(b.offset)], b.value)
                 << "offset 0x" << std::hex << b.offset;
