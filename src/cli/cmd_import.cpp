@@ -5,6 +5,7 @@
 #include "data_file.h"
 #include "exchange/channel_exchange.h"
 #include "exit_status.h"
+#include "password_gate.h"
 #include "util/file_io.h"
 
 namespace torvak::cli {
@@ -36,6 +37,10 @@ int RunImport(CCliSession& session, const CCommandLine& args) {
                           doc.Limits(), file.Language());
     if (!outcome.ok)
         return session.Fail(kExitBadInput, csvPath + ": " + outcome.error + "; nothing imported");
+    // Channel frequencies are what the frequency password guards in the windows too;
+    // the rows are checked first so that a bad file is named before anyone is asked.
+    if (int status = RequirePassword(session, 1, args.Value("--password")); status != kExitOk)
+        return status;
     const ExchangeApplySummary& summary = outcome.summary;
     if (int status = file.Save(session, out); status != kExitOk)
         return status;
@@ -64,8 +69,10 @@ CommandDef ImportCommand() {
         "Every row is checked first (channel number, band limits, tones of this radio,\n"
         "duplex, mode, power, name); one bad row refuses the whole import and names its\n"
         "line and column. Accepted rows replace their channels; busy lockout, compander,\n"
-        "scrambler, PTT ID and revert keep their values. Without -o the file is updated.";
-    def.options = {{"-o", true, "OUT", "write the result here instead of FILE"}};
+        "scrambler, PTT ID and revert keep their values. Without -o the file is updated.\n"
+        "Channel frequencies are guarded by the frequency password, as in the windows.";
+    def.options = {{"-o", true, "OUT", "write the result here instead of FILE"},
+                   {"--password", true, "PW", "the frequency password"}};
     def.minPositionals = 2;
     def.maxPositionals = 2;
     def.handler = RunImport;

@@ -170,7 +170,27 @@ const char kCsv[] =
     "7,Dcs,446.100000,split,433.100000,DTCS,88.5,88.5,754,RN,754,Tone->Tone,FM,5.00,,Low,,,,,\n"
     "9,X,446.200000,off,0.000000,Cross,67.0,88.5,023,NN,025,Tone->DTCS,FM,5.00,,5.0W,,,,,\n";
 
+// The frequency password of the shipped settings (none stored: the default password).
+const char kPassword[] = "VQEDLNX3M8";
+
 class CliCsv : public testing::TestWithParam<int> {};
+
+TEST(CliCsvPassword, ImportAsksForTheFrequencyPasswordAfterCheckingTheRows) {
+    CTempDir dir;
+    const std::string a = dir.File("a.dat");
+    ASSERT_EQ(RunTorvak({"new", "--model", "1", "-o", a}).status, 0);
+    const std::string original = dir.Read("a.dat");
+    dir.Write("in.csv", kCsv);
+    const CliResult none = RunTorvak({"import", a, dir.File("in.csv")});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_TRUE(Contains(none.err, "frequency password")) << none.err;
+    const CliResult wrong = RunTorvak({"import", a, dir.File("in.csv"), "--password", "guess"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(dir.Read("a.dat"), original);
+    const CliResult typed = RunTorvak({"import", a, dir.File("in.csv")}, "VQEDLNX3M8\n");
+    EXPECT_EQ(typed.status, 0) << typed.err;
+    EXPECT_NE(dir.Read("a.dat"), original);
+}
 
 TEST_P(CliCsv, ExportImportRoundTripIsEqual) {
     const std::string model = std::to_string(GetParam());
@@ -181,13 +201,14 @@ TEST_P(CliCsv, ExportImportRoundTripIsEqual) {
     ASSERT_EQ(RunTorvak({"new", "--model", model, "-o", a}).status, 0);
     ASSERT_EQ(RunTorvak({"new", "--model", model, "-o", b}).status, 0);
 
-    const CliResult imported = RunTorvak({"import", a, dir.File("in.csv")});
+    const CliResult imported =
+        RunTorvak({"import", a, dir.File("in.csv"), "--password", kPassword});
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_TRUE(Contains(imported.err, "imported 5 channels")) << imported.err;
     EXPECT_TRUE(Contains(imported.err, "busy channel lockout")) << imported.err;
 
     ASSERT_EQ(RunTorvak({"export", a, dir.File("one.csv")}).status, 0);
-    ASSERT_EQ(RunTorvak({"import", b, dir.File("one.csv")}).status, 0);
+    ASSERT_EQ(RunTorvak({"import", b, dir.File("one.csv"), "--password", kPassword}).status, 0);
     ASSERT_EQ(RunTorvak({"export", b, dir.File("two.csv")}).status, 0);
     EXPECT_EQ(dir.Read("one.csv"), dir.Read("two.csv"));
     const CliResult diff = RunTorvak({"diff", a, b});
