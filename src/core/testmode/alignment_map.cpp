@@ -58,9 +58,9 @@ void BlockToImage(const TestModeBlock& block, int modelIndex, int colnum, Image&
     }
     // The radio aligns all 16 points; those the grid does not show repeat the last shown
     // one. A grid without point columns (colnum below 2) gives nothing to repeat.
-    const int shown = colnum - 1;
-    if (shown < 1 || shown >= kAlignPoints)
+    if (colnum < 2 || colnum > kAlignPoints)
         return;
+    const int shown = colnum - 1;
     const auto last = static_cast<std::size_t>(shown - 1);
     for (auto p = static_cast<std::size_t>(shown); p < kAlignPoints; ++p) {
         image[static_cast<std::size_t>(lowOffset) + p] = block.txPwrLow[last];

@@ -1,12 +1,15 @@
 #include "testmode/profile_file.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "util/file_io.h"
 
 namespace torvak {
 
 namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 std::string Trim(const std::string& text) {
     std::size_t begin = 0;
@@ -56,6 +59,7 @@ bool SplitKeyLine(const std::string& line, std::string& key, std::string& value)
 bool CProfileFile::Load(const std::string& path, std::string* error) {
     m_lines.clear();
     m_lineEnd = "\r\n";
+    m_utf8Mark = false;
     auto bytes = ReadWholeFile(path);
     if (!bytes) {
         if (error)
@@ -66,9 +70,12 @@ bool CProfileFile::Load(const std::string& path, std::string* error) {
     return true;
 }
 
-void CProfileFile::SetText(const std::string& text) {
+void CProfileFile::SetText(const std::string& fileText) {
     m_lines.clear();
     m_lineEnd = "\r\n";
+    // A mark some editors put in front would otherwise hide the first section's header.
+    m_utf8Mark = fileText.starts_with(kUtf8Mark);
+    const std::string text = m_utf8Mark ? fileText.substr(kUtf8Mark.size()) : fileText;
     std::size_t firstBreak = text.find('\n');
     if (firstBreak != std::string::npos && (firstBreak == 0 || text[firstBreak - 1] != '\r'))
         m_lineEnd = "\n";
@@ -87,7 +94,7 @@ void CProfileFile::SetText(const std::string& text) {
 }
 
 std::string CProfileFile::Text() const {
-    std::string text;
+    std::string text = m_utf8Mark ? std::string(kUtf8Mark) : std::string();
     for (const auto& line : m_lines)
         text += line + m_lineEnd;
     return text;

@@ -17,7 +17,8 @@ public:
 
     /// Reads the file. False (and the profile left empty) when it cannot be read.
     bool Load(const std::string& path, std::string* error = nullptr);
-    /// Replaces the content with the given file text (CRLF or LF lines, last line end optional).
+    /// Replaces the content with the given file text (CRLF or LF lines, last line end optional,
+    /// an editor's UTF-8 byte order mark in front kept apart from the first line).
     void SetText(const std::string& text);
     /// The file text as Save writes it: every line ended with the file's line end.
     std::string Text() const;
@@ -41,6 +42,7 @@ private:
 
     std::vector<std::string> m_lines; ///< lines without their line ends
     std::string m_lineEnd = "\r\n";   ///< the line end the file used (CRLF for a new file)
+    bool m_utf8Mark = false;          ///< the file began with a UTF-8 byte order mark
 };
 
 } // namespace torvak

@@ -84,6 +84,8 @@ TEST(AlignmentFile, ReadsWhatMakesSenseAndKeepsTheRest) {
          70},
         {"first of duplicate keys", "[Common]\nbtt_adj=5\nbtt_adj=6\n", 5, 500, 50, 60, 70},
         {"not an ini at all", std::string("\x00\xff\x01garbage", 10), 400, 500, 50, 60, 70},
+        {"UTF-8 mark before the first section", "\xEF\xBB\xBF[TX_PWR_HI]\r\nP1=33\r\n", 400, 500,
+         33, 60, 70},
     };
     for (const auto& c : cases) {
         CTempDir dir;
@@ -169,6 +171,7 @@ TEST(ProfileFile, WritesFollowPrivateProfileRules) {
         {"append to last section", "[T]\r\nb=2", "T", "k", "[T]\r\nb=2\r\nk=v\r\n"},
         {"new section at the end", "[T]\nb=2\n", "S", "k", "[T]\nb=2\n[S]\nk=v\n"},
         {"empty section", "[S]\n[T]\n", "S", "k", "[S]\nk=v\n[T]\n"},
+        {"UTF-8 mark kept in front", "\xEF\xBB\xBF[S]\nk=1\n", "S", "k", "\xEF\xBB\xBF[S]\nk=v\n"},
     };
     for (const auto& c : cases) {
         CProfileFile file;

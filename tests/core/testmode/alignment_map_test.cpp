@@ -1,5 +1,6 @@
 #include "testmode/alignment_map.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "testmode/alignment_rows.h"
@@ -90,7 +91,8 @@ TEST(AlignmentMap, SmallFamilyRepeatsLastShownPoint) {
     struct Case {
         int colnum;
         int lastOwnPoint; // points after it repeat it
-    } cases[] = {{9, 8}, {2, 1}, {16, 15}, {17, 16}, {30, 16}, {1, 16}, {0, 16}, {-4, 16}};
+    } cases[] = {{9, 8},  {2, 1},  {16, 15}, {17, 16},      {30, 16},
+                 {1, 16}, {0, 16}, {-4, 16}, {INT_MIN, 16}, {INT_MAX, 16}};
     for (const auto& c : cases) {
         Image image{};
         BlockToImage(block, kSmall, c.colnum, image);
