@@ -105,6 +105,22 @@ bool CChannel::Write(Image& image, int modelIndex, int number) const {
     return true;
 }
 
+bool CChannel::Rebuild(Image& image, int modelIndex, int number) const {
+    if (!ClearChannel(image, modelIndex, number))
+        return false;
+    if (m_inUse) {
+        if (IsLargeModel(modelIndex))
+            WriteLarge(image, ChannelRecordOffset(modelIndex, number), number);
+        else
+            WriteSmall(image, ChannelRecordOffset(modelIndex, number));
+        return true;
+    }
+    if (IsLargeModel(modelIndex))
+        torvak::SetScanAdd(image, number, m_scanAdd);
+    ReleaseChannelReferences(image, modelIndex, number);
+    return true;
+}
+
 void CChannel::WriteSmall(Image& image, int record) const {
     WriteFrequencyField(image, record + kRecordRx, Reversed(m_rx));
     WriteFrequencyField(image, record + kRecordTx, Reversed(m_tx));

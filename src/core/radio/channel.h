@@ -20,6 +20,12 @@ public:
     /// written over an empty slot is written over a cleared record. False for a channel outside
     /// the layout.
     bool Write(Image& image, int modelIndex, int number) const;
+    /// Writes the channel the way the channel edit dialog stores one: the record is cleared, then
+    /// every field is written, so the bits no field owns end cleared (8 KB flag byte A bits 6-7,
+    /// flag byte B bits 1-3; the 1 KB layout keeps what clearing keeps). A channel not in use ends
+    /// empty, with its 8 KB scan-add bit as ScanAdd() says and priority or "DW1" references to it
+    /// released. False for a channel outside the layout.
+    bool Rebuild(Image& image, int modelIndex, int number) const;
 
     /// True when the channel holds a channel (the layout's empty test failed on reading, or an
     /// RX frequency was set since).

@@ -256,6 +256,58 @@ TEST(Channel, EmptyingReleasesPriorityAndDualWatch) {
     EXPECT_FALSE(CChannel().Write(image, 0, 64));
 }
 
+TEST(Channel, RebuildClearsTheBitsNoFieldOwns) {
+    struct Case {
+        int model;
+        std::size_t record;             // of channel 7
+        std::vector<std::uint8_t> tail; // record bytes 12..15 after the rebuild
+    };
+    const Case cases[] = {
+        // 8 KB: flag byte A bits 6-7 and flag byte B bits 1-3 cleared, bytes 14 and 15 kept.
+        {4, 6 * 16, {0x06, 0x21, 0x5A, 0xA5}},
+        // 1 KB: the flag byte keeps bits 6-7 and bytes 13..15 stay, as clearing leaves them.
+        {1, 7 * 16, {0xC6, 0x2F, 0x5A, 0xA5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        Image image = FilledImage(0xFF);
+        SetChannelInUse(image, 7, true);
+        image[7 * 16] = 0x50; // 1 KB channel 7 holds a frequency
+        const std::uint8_t flags[4] = {0xC6, 0x2F, 0x5A, 0xA5};
+        for (std::size_t i = 0; i < 4; ++i)
+            image[c.record + 12 + i] = flags[i];
+        const CChannel channel = CChannel::Read(image, c.model, 7);
+        ASSERT_TRUE(channel.Rebuild(image, c.model, 7));
+        const auto at = image.begin() + static_cast<std::ptrdiff_t>(c.record);
+        EXPECT_EQ(std::vector<std::uint8_t>(at + 12, at + 16), c.tail);
+        EXPECT_FALSE(IsChannelEmpty(image, c.model, 7));
+        EXPECT_EQ(CChannel::Read(image, c.model, 7).RxText(), channel.RxText());
+    }
+
+    // Storing an emptied channel: cleared, scan-add bit from the channel, references released.
+    for (int model : {3, 4}) {
+        SCOPED_TRACE(model);
+        Image image = FilledImage(0xAA);
+        SetChannelInUse(image, 3, true);
+        SetScanAdd(image, 3, true);
+        image[kPriorityChannelOffset] = 2;
+        image[kDualWatchChannelOffset] = 2;
+        CChannel channel = CChannel::Read(image, model, 3);
+        ASSERT_TRUE(channel.SetRxText(""));
+        channel.SetScanAdd(false);
+        ASSERT_TRUE(channel.Rebuild(image, model, 3));
+        EXPECT_TRUE(IsChannelEmpty(image, model, 3));
+        EXPECT_FALSE(IsScanAdd(image, 3));
+        EXPECT_EQ(image[2 * 16 + 12], 0x10);
+        EXPECT_EQ(image[2 * 16 + 13], 0x00);
+        EXPECT_EQ(image[kPriorityChannelOffset], 0xFF);
+        EXPECT_EQ(image[kDualWatchChannelOffset], model == 4 ? 0xFF : 0x02);
+    }
+    Image image = FilledImage(0x00);
+    EXPECT_FALSE(CChannel().Rebuild(image, 3, 257));
+    EXPECT_EQ(image, FilledImage(0x00));
+}
+
 TEST(Channel, RefusesFrequenciesTheFieldCannotHold) {
     CChannel channel;
     ASSERT_TRUE(channel.SetRxText("146.5"));
