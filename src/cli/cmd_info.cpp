@@ -17,11 +17,6 @@ namespace torvak::cli {
 
 namespace {
 
-// Programming date offsets. (link/transfer_steps.h names them too, but cannot be included
-// together with radio/channel_records.h while both define kChannelInUseOffset.)
-constexpr int kSmallDate = 0x3A0;
-constexpr int kLargeDate = 0x1920;
-
 void Line(const char* label, const std::string& value) {
     std::printf("%-17s %s\n", label, value.c_str());
 }
@@ -48,7 +43,7 @@ int RunInfo(CCliSession& session, const CCommandLine& args) {
     Line("File:", path + " (" + check + ")");
     Line("Model:", std::to_string(model) + " " + file.DisplayModel() +
                        (large ? " (8 KB image)" : " (1 KB image)"));
-    const std::string date = FormatDate(image, large ? kLargeDate : kSmallDate);
+    const std::string date = FormatDate(image, ProgrammingDateOffset(model));
     Line("Programmed:", date.empty() ? "never" : date);
     if (large) {
         Line("Identification:", FormatTextField(image, kModelIdentOffset, kModelIdentLength - 1));

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "radio/channel_records.h"
 #include "radio/program_doc.h"
 
 namespace torvak {
@@ -28,6 +29,8 @@ void PutDate(Image& image, int offset, const StampDate& date) {
     std::memcpy(&image[offset], bytes.data(), bytes.size());
 }
 
+// The repair counts channels from 0 (bit i of the in-use bitmap is channel i), the
+// numbering byte 0x1889 uses; the bitmap itself belongs to the channel records.
 bool ChannelInUse(const Image& image, int channel) {
     return (image[kChannelInUseOffset + channel / 8] >> (channel % 8)) & 1;
 }

@@ -22,8 +22,6 @@ constexpr int kSmallIdentOffset = 0x3D0; ///< identification block, 8 bytes
 // 8 KB image fields stamped or repaired before a write.
 constexpr int kLargeDateOffset = 0x1920;    ///< programming date, 4 BCD bytes
 constexpr int kLargeIdentOffset = 0x1860;   ///< identification block, 8 bytes
-constexpr int kChannelInUseOffset = 0x1820; ///< 256 bits, channel i = bit i%8 of byte i/8
-constexpr int kChannelInUseBytes = 32;
 constexpr int kCurrentChannelOffset = 0x1889; ///< a channel number that must be in use
 constexpr int kDateLength = 4;
 constexpr int kIdentBlockLength = 8;
