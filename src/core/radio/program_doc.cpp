@@ -118,11 +118,18 @@ Bytes CProgramDoc::DataFileBytes() const {
 
 DocStatus CProgramDoc::WriteDataFile(const std::string& path) {
     DocStatus status;
-    if (!WriteFileAtomic(path, DataFileBytes(), &status.detail)) {
+    // A default image file is taken with whatever header it has; a saved file must still carry
+    // the magic and this model's byte, or the program would refuse to open what it saved.
+    Bytes bytes = DataFileBytes();
+    std::memcpy(bytes.data(), kDataFileMagic, kDataFileMagicLength);
+    bytes[kHeaderModelOffset] = static_cast<std::uint8_t>(m_modelIndex & 0xFF);
+    if (!WriteFileAtomic(path, bytes, &status.detail)) {
         status.message = kSaveFailedMessage;
         status.caption = LoadText(*m_language, "CONFIG", "disp", "");
         return status;
     }
+    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kHeaderSize),
+              m_header.begin());
     m_snapshot = m_image;
     m_path = path;
     m_title = FileNameOf(path);

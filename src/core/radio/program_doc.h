@@ -104,8 +104,9 @@ public:
     /// takes the snapshot. No check of magic or model byte. False, with nothing changed, when the
     /// file cannot be read.
     bool ReadDataFile(const std::string& path);
-    /// Save: writes header and image atomically; then snapshot, path and title follow the file.
-    /// On failure nothing changes and the status carries the failure message.
+    /// Save: writes header and image atomically, the header always with the magic and the model
+    /// byte (the other header bytes as they are); then header, snapshot, path and title follow the
+    /// file. On failure nothing changes and the status carries the failure message.
     DocStatus WriteDataFile(const std::string& path);
     /// True when the image differs from the snapshot.
     bool IsModified() const { return m_image != m_snapshot; }

@@ -86,6 +86,17 @@ TEST_F(ProgramDocTest, NewTakesTheDefaultImageAsItIs) {
     EXPECT_EQ(std::string(doc.Header().begin(), doc.Header().end()), file.substr(0, 48));
     EXPECT_EQ(std::string(doc.RadioImage().begin(), doc.RadioImage().end()), file.substr(48));
     EXPECT_FALSE(doc.IsModified());
+
+    // Saved, the file carries the magic and this model's byte, so it opens again; the other
+    // header bytes and the image are as they were.
+    ASSERT_TRUE(doc.WriteDataFile(m_dir.File("saved.dat")).ok);
+    std::string expected = file;
+    expected.replace(0, kMagic.size(), kMagic);
+    expected[31] = 1;
+    EXPECT_EQ(m_dir.Read("saved.dat"), expected);
+    EXPECT_EQ(std::string(doc.Header().begin(), doc.Header().end()), expected.substr(0, 48));
+    CProgramDoc reopened = MakeDoc();
+    EXPECT_TRUE(reopened.OpenDataFile(m_dir.File("saved.dat")).ok);
 }
 
 TEST_F(ProgramDocTest, LaterNewAsksAndCancelKeepsEverything) {
