@@ -151,7 +151,9 @@ VariantResult CProgramDoc::LoadVariantImage(const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         return result;
     const auto bytes = ReadFilePrefix(VariantImagePath(name), kDataFileSize);
-    if (!bytes)
+    // A truncated variant would leave part of the old image in the document and then in the
+    // default image file: it counts as a file that cannot be read.
+    if (!bytes || bytes->size() < kDataFileSize)
         return result;
     LoadBytes(*bytes);
     m_snapshot = m_image;

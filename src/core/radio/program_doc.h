@@ -116,7 +116,8 @@ public:
     /// `<programDir>/m<model>/<name>.dat`.
     std::string VariantImagePath(const std::string& name) const;
     /// Reads a variant image file over header and image, takes the snapshot and writes the same
-    /// 8240 bytes to the default image file. A name with a path separator is refused.
+    /// 8240 bytes to the default image file. A name with a path separator is refused, and so is a
+    /// variant file shorter than a data file (nothing loaded, nothing written).
     VariantResult LoadVariantImage(const std::string& name);
 
     /// Header and image as the 8240 bytes of a data file.

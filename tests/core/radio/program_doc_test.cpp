@@ -263,14 +263,16 @@ TEST_F(ProgramDocTest, VariantReplacesImageAndDefault) {
     std::filesystem::create_directory(m_dir.File("m3"));
     const std::string variant = DataFile(3);
     m_dir.Write("m3/uhf.dat", variant);
+    m_dir.Write("m3/cut.dat", variant.substr(0, kDataFileSize - 1));
     CProgramDoc doc = MakeDoc(3);
     doc.InitNewImage(nullptr);
     const Bytes before = doc.DataFileBytes();
 
-    for (const char* bad : {"", "../m3/uhf", "missing", ".."}) {
+    for (const char* bad : {"", "../m3/uhf", "missing", "..", "cut"}) {
         const VariantResult result = doc.LoadVariantImage(bad);
         EXPECT_FALSE(result.loaded) << bad;
         EXPECT_EQ(doc.DataFileBytes(), before);
+        EXPECT_FALSE(std::filesystem::exists(m_dir.File("m3/default.dat")));
     }
     const VariantResult result = doc.LoadVariantImage("uhf");
     EXPECT_TRUE(result.loaded);
