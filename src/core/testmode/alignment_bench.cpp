@@ -41,8 +41,10 @@ ChannelHertz TestChannelHertz(const Image& image, int modelIndex, int channel) {
     const ByteOrder order = ByteOrderOf(modelIndex);
     ChannelHertz hertz;
     // No record lies outside the image; checked before the multiplication can overflow.
+    if (channel < 1)
+        return hertz;
     const int index = large ? channel - 1 : channel;
-    if (channel < 1 || index >= static_cast<int>(kImageSize) / kChannelRecordBytes)
+    if (index >= static_cast<int>(kImageSize) / kChannelRecordBytes)
         return hertz;
     const int record = kChannelRecordBytes * index;
     hertz.rx = ParseHertz(FormatFrequency(ReadFrequencyField(image, record), order));
