@@ -42,7 +42,11 @@ CChannel CChannel::Read(const Image& image, int modelIndex, int number) {
     const int record = ChannelRecordOffset(modelIndex, number);
     if (record < 0)
         return channel;
-    channel.m_inUse = !IsChannelEmpty(image, modelIndex, number);
+    // An empty channel's record is not consulted: it may hold anything an older channel left.
+    // It reads as the empty-channel state, so a channel started from it starts clean.
+    if (IsChannelEmpty(image, modelIndex, number))
+        return channel;
+    channel.m_inUse = true;
     if (IsLargeModel(modelIndex))
         channel.ReadLarge(image, record, number);
     else

@@ -13,7 +13,8 @@ namespace torvak {
 /// One memory channel, layout independent (frequencies and tones held high byte first).
 class CChannel {
 public:
-    /// The channel `number` of the model's layout (an empty channel when out of range).
+    /// The channel `number` of the model's layout. An empty channel (or one out of range) reads as
+    /// the empty-channel state whatever its record holds.
     static CChannel Read(const Image& image, int modelIndex, int number);
     /// Writes the channel into its record. A channel not in use is cleared (and priority or
     /// "DW1" references to it released) unless the image already holds it empty; a channel in use

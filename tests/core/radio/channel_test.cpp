@@ -308,6 +308,47 @@ TEST(Channel, RebuildClearsTheBitsNoFieldOwns) {
     EXPECT_EQ(image, FilledImage(0x00));
 }
 
+// A channel started in an empty slot holds its frequencies and the empty-channel state, whatever
+// an older channel left in the record.
+TEST(Channel, NewChannelInAnEmptySlotStartsClean) {
+    struct Case {
+        int model;
+        std::size_t record; // of channel 3
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {1,
+         0x30,
+         {0x00, 0x00, 0x55, 0x14, 0x00, 0x00, 0x55, 0x14, 0xFF, 0xFF, 0xFF, 0xFF, 0x9F, 0xA6, 0xA6,
+          0xA6}},
+        {3,
+         0x20,
+         {0x14, 0x55, 0x00, 0x00, 0x14, 0x55, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0x00, 0xA6,
+          0xA6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        // 1 KB: high nibble above 9 (the flag byte keeps its bits 6-7); 8 KB: in-use bit clear.
+        Image image = FilledImage(0xA6);
+        SetChannelInUse(image, 3, false);
+        CChannel channel = CChannel::Read(image, c.model, 3);
+        EXPECT_FALSE(channel.InUse());
+        EXPECT_EQ(channel.TxText(), "");
+        EXPECT_EQ(channel.DecodeToneText(), "");
+        EXPECT_EQ(channel.Name(), "");
+        ASSERT_TRUE(channel.SetRxText("145.5"));
+        ASSERT_TRUE(channel.SetTxText("145.5"));
+        ASSERT_TRUE(channel.Write(image, c.model, 3));
+        const auto at = image.begin() + static_cast<std::ptrdiff_t>(c.record);
+        EXPECT_EQ(std::vector<std::uint8_t>(at, at + 16), c.bytes);
+        if (c.model == 3) {
+            EXPECT_TRUE(IsChannelInUse(image, 3));
+            EXPECT_TRUE(IsScanAdd(image, 3));
+            EXPECT_EQ(FormatTextField(image, ChannelNameOffset(3), 6), "");
+        }
+    }
+}
+
 TEST(Channel, RefusesFrequenciesTheFieldCannotHold) {
     CChannel channel;
     ASSERT_TRUE(channel.SetRxText("146.5"));
