@@ -502,6 +502,31 @@ TEST(TestLink, EnterTestDropsStaleBytesOnlyOnSmallRadios) {
     }
 }
 
+TEST(TestLink, SmallPowerWriteTakesEitherAnswerBeforeTheValue) {
+    const Request write = {'W', 0x03, 0xF8, 0x01, 9};
+    Request all = kEnterTest;
+    all.insert(all.end(), {'N', 'c'});
+    all.insert(all.end(), write.begin(), write.end());
+    struct Case {
+        Request replies;
+        int result;
+        Request sent;
+    } cases[] = {
+        {{0x16, 0x06, 0x06}, 1, all}, {{0x06, 0x16, 0x06}, 1, all},
+        {{0x06, 0x06, 0x16}, 0, all}, // the value itself must be acknowledged
+        {{0x15}, 0, kEnterTest},      {{0x16, 0x15}, 0, Request(all.begin(), all.end() - 5)},
+    };
+    for (const auto& c : cases) {
+        CPtyLink link(kSmall);
+        ASSERT_TRUE(link.serial.Open(2));
+        link.context.powerSlot = 2;
+        link.context.powerValue = 9;
+        link.pty.Send(c.replies);
+        EXPECT_EQ(TestCommand(TestCode::WritePower, link.context), c.result);
+        EXPECT_EQ(link.pty.Receive(100), c.sent);
+    }
+}
+
 TEST(TestLink, ReadInfoTakesWhatCameUpToTheFirstZero) {
     struct Case {
         std::string reply;
