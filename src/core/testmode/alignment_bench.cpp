@@ -205,10 +205,18 @@ bool CAlignmentBench::BatteryCalibration() {
     BlockToImage();
     Command(TestCode::WriteAlignmentWord2);
     SleepMs(kAfterBatteryWordMs);
-    if (Command(TestCode::ReadAlignment) != 1)
-        return false;
-    ImageToBlock();
+    return ReadBackAfterCalibration();
+}
+
+bool CAlignmentBench::ReadBackAfterCalibration() {
+    const bool readBack = Command(TestCode::ReadAlignment) == 1;
+    if (readBack)
+        ImageToBlock();
+    // Without the read-back the block keeps the calibrated value, which Write and Save
+    // would then use: the grid must show it rather than the value from before.
     m_op.BlockChanged();
+    if (!readBack)
+        return false;
     ReadAndShowInfo();
     return true;
 }
@@ -247,12 +255,7 @@ bool CAlignmentBench::FrequencyCalibration() {
     Command(TestCode::WriteAlignmentWord1);
     Command(TestCode::EndAndClose);
     Command(TestCode::Connect);
-    if (Command(TestCode::ReadAlignment) != 1)
-        return false;
-    ImageToBlock();
-    m_op.BlockChanged();
-    ReadAndShowInfo();
-    return true;
+    return ReadBackAfterCalibration();
 }
 
 bool CAlignmentBench::PowerAdjust(bool high) {

@@ -95,6 +95,9 @@ private:
     void ImageToBlock();
     /// ReadInfo into the information text field and shows it.
     void ReadAndShowInfo();
+    /// After a calibration changed the block: ReadAlignment, image to block, the grid redrawn
+    /// (also when the read failed) and the information text. False when the read failed.
+    bool ReadBackAfterCalibration();
     /// ReadInfo, then ReadChannel for the radio's channel; the channel's frequencies.
     bool ReadRadioChannel(ChannelHertz& hertz);
 

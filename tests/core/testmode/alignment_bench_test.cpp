@@ -208,6 +208,19 @@ TEST(AlignmentProcedures, BatteryCalibration) {
     }
 }
 
+TEST(AlignmentProcedures, BatteryCalibrationWithoutReadBackShowsTheNewValue) {
+    // The word reaches the radio, the first block of the read-back comes short: the block keeps
+    // the new value and the grid is told so.
+    CProcedureRig rig(kSmall, {"--fault", "short-reply:0"});
+    rig.op.batteryMillivolts = 7500;
+    const int changes = rig.op.blockChanges;
+    EXPECT_FALSE(rig.bench.BatteryCalibration());
+    EXPECT_EQ(rig.block.bttAdj, 10029);
+    EXPECT_EQ(rig.op.blockChanges, changes + 1);
+    EXPECT_TRUE(rig.op.infoTexts.empty());
+    EXPECT_EQ(GetWord(rig.sim.RadioImage(), BttAdjOffset(kSmall)), 10029);
+}
+
 TEST(AlignmentProcedures, FrequencyCalibration) {
     struct Case {
         int model;
