@@ -12,6 +12,8 @@ namespace {
 const char* const kConfig = "CONFIG";
 const char* const kDefaultDisplayModel = "Q5PLUS";
 const char* const kDefaultLanguage = "en";
+/// Root tag given to a settings file that has no element at all.
+const char* const kSettingsRoot = "setting";
 
 std::string WithoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/')
@@ -27,6 +29,18 @@ std::size_t CharacterCount(const std::string& text) {
             ++count;
     }
     return count;
+}
+
+/// OpenAtRoot; a document without any element (an empty or blank file) first gets a root
+/// element. Without it the section written at exit would become the root itself, and the next
+/// start, which looks for sections below the root, would not find the values saved.
+bool OpenWithRoot(XmlDocument& doc, const std::string& path, const char* rootTag) {
+    bool loaded = doc.OpenAtRoot(path);
+    doc.RewindAll();
+    if (!doc.FindElement())
+        doc.AddElement(rootTag);
+    doc.EnterElement();
+    return loaded;
 }
 
 } // namespace
@@ -61,7 +75,7 @@ std::optional<std::string> CApplicationState::Start(const std::string& programDi
 }
 
 void CApplicationState::ReadSettings() {
-    m_settingsLoaded = m_settings.OpenAtRoot(m_settingsPath);
+    m_settingsLoaded = OpenWithRoot(m_settings, m_settingsPath, kSettingsRoot);
     m_autoPort = LoadInt(m_settings, kConfig, "autoport", 1);
     m_port = LoadInt(m_settings, kConfig, "port", 1);
     m_displayModel = LoadText(m_settings, kConfig, "disp", kDefaultDisplayModel);

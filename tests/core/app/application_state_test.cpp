@@ -146,6 +146,41 @@ TEST(ApplicationState, ExitWritesPortAndLanguageButNotPasswords) {
     EXPECT_EQ(again.Port(), 7);
 }
 
+TEST(ApplicationState, SettingsFileWithoutElementsKeepsWhatExitWrites) {
+    struct Case {
+        const char* name;
+        const char* content;
+    } cases[] = {
+        {"empty file", ""},
+        {"blank lines", "\n \n"},
+        {"declaration only", "<?xml version=\"1.0\"?>\n"},
+        {"comment only", "<!-- settings -->\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir dir;
+        dir.Write("setting.xml", c.content);
+        dir.Write("lang_a.xml", LangFile("Q5PLUS", "en", 0));
+        CApplicationState first;
+        ASSERT_EQ(first.Start(dir.Path()), std::nullopt);
+        EXPECT_EQ(first.Port(), 1);
+        first.SetPort(7);
+        first.SetAutoPort(0);
+        ASSERT_TRUE(first.SaveOnExit());
+
+        // Two more runs: the values come back, and a second exit adds no second CONFIG.
+        for (int run = 0; run < 2; ++run) {
+            CApplicationState next;
+            ASSERT_EQ(next.Start(dir.Path()), std::nullopt);
+            EXPECT_EQ(next.Port(), 7) << "run " << run;
+            EXPECT_EQ(next.AutoPort(), 0) << "run " << run;
+            ASSERT_TRUE(next.SaveOnExit());
+        }
+        std::string text = dir.Read("setting.xml");
+        EXPECT_EQ(text.find("<CONFIG>"), text.rfind("<CONFIG>")) << text;
+    }
+}
+
 TEST(ApplicationState, ExitWithUnwritableFilesKeepsThem) {
     CTempDir dir;
     dir.Write("setting.xml", "<setting><CONFIG><port>2</port></CONFIG>"); // unclosed root
