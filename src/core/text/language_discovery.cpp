@@ -68,9 +68,9 @@ std::string LanguageName(XmlDocument& languageDoc, const std::string& code) {
         eng = LoadNextText(languageDoc, "eng", "");
     if (eng.empty())
         return code;
-    std::string name = LoadNextText(languageDoc, "local", "");
-    // An eng key without its local partner would list an empty line; show the code instead.
-    return name.empty() ? code : name;
+    // The local key that follows the matching eng key; an empty or missing one lists an empty
+    // name (the code list beside it still holds the code).
+    return LoadNextText(languageDoc, "local", "");
 }
 
 LanguageList BuildLanguageList(const std::string& programDir, const std::string& displayModel,

@@ -34,7 +34,8 @@ LanguageList BuildLanguageList(const std::string& programDir, const std::string&
                                XmlDocument& languageDoc, const std::string& currentCode);
 
 /// The name `languageDoc` gives to a language code: the `local` key after the `eng` key
-/// holding the code in section LANG; the code itself when there is none.
+/// holding the code in section LANG (empty when that key is empty or missing); the code itself
+/// when no `eng` key holds it.
 std::string LanguageName(XmlDocument& languageDoc, const std::string& code);
 
 } // namespace torvak

@@ -130,5 +130,31 @@ TEST(LanguageDiscovery, LanguageListNamesCodesAndSelection) {
     EXPECT_EQ(codes.selected, 0);
 }
 
+TEST(LanguageDiscovery, LanguageNameIsTheLocalKeyAfterTheMatchingEng) {
+    struct Case {
+        const char* lang; // content of section LANG
+        const char* code;
+        const char* name;
+    } cases[] = {
+        {"<eng>en</eng><local>English</local><eng>de</eng><local>Deutsch</local>", "de", "Deutsch"},
+        // The local key that follows, even past an eng key without its own.
+        {"<eng>de</eng><eng>fr</eng><local>Francais</local>", "de", "Francais"},
+        {"<eng>it</eng><local></local>", "it", ""}, // empty local key: empty name
+        {"<eng>en</eng><local>English</local><eng>nl</eng>", "nl", ""}, // no local key after it
+        // An empty eng key ends the walk: the code is not found.
+        {"<eng>en</eng><eng></eng><eng>es</eng><local>Espanol</local>", "es", "es"},
+        {"<eng>en</eng><local>English</local>", "EN", "EN"}, // codes compare exactly
+        {"", "en", "en"},
+    };
+    for (const auto& c : cases) {
+        XmlDocument doc;
+        ASSERT_TRUE(doc.LoadFromString(std::string("<root><LANG>") + c.lang + "</LANG></root>"));
+        doc.RewindAll();
+        doc.FindElement();
+        doc.EnterElement();
+        EXPECT_EQ(LanguageName(doc, c.code), c.name) << c.lang << " / " << c.code;
+    }
+}
+
 } // namespace
 } // namespace torvak
