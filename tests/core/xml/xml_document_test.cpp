@@ -103,6 +103,27 @@ TEST(XmlCursor, EnterElementMovesDownOneLevel) {
     EXPECT_TRUE(doc.FindChild("C"));
     EXPECT_EQ(doc.ChildText(), "deep");
     EXPECT_TRUE(doc.FindElement("D")) << "siblings of B are now elements of the level";
+
+    // Entering without a current child leaves no current element: the search starts at the
+    // new level's first child.
+    doc.RewindAll();
+    ASSERT_TRUE(doc.FindElement());
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.FindElement("A"));
+    ASSERT_TRUE(doc.EnterElement());
+    EXPECT_TRUE(doc.FindChild("C")) << "FindChild takes the first element, B";
+    EXPECT_EQ(doc.ChildText(), "deep");
+
+    // AddElement appends at the end of the level, not after the current element.
+    doc.RewindAll();
+    ASSERT_TRUE(doc.FindElement());
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.FindElement("A"));
+    ASSERT_TRUE(doc.EnterElement()); // level A
+    ASSERT_TRUE(doc.FindElement("B"));
+    doc.AddElement("E");
+    EXPECT_FALSE(doc.FindElement()) << "E is the last element of A";
+    EXPECT_EQ(doc.ToString(), "<r><A><B><C>deep</C></B><D/><E/></A></r>");
     doc.RewindAll();
     EXPECT_TRUE(doc.FindElement());
     EXPECT_FALSE(doc.FindElement()) << "only one element at the document level";
