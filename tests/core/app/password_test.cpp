@@ -58,6 +58,19 @@ TEST(Password, InvalidStoredValuesGiveTheDefault) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(UnscramblePassword(c.stored), c.expected) << c.name;
+
+    // Any single hex digit changed, at any place, fails the check.
+    for (const std::string& stored : {good, ScramblePassword(""), ScramblePassword("VQEDLNX3M8")}) {
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            for (char digit : std::string("0123456789ABCDEF")) {
+                if (digit == stored[i])
+                    continue;
+                std::string changed = stored;
+                changed[i] = digit;
+                EXPECT_EQ(UnscramblePassword(changed), kDefaultPassword) << changed;
+            }
+        }
+    }
 }
 
 } // namespace
