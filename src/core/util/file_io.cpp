@@ -126,6 +126,13 @@ bool WriteBytesAtomic(const std::string& requestedPath, const std::uint8_t* data
             SetError(error, "cannot write " + path);
             return false;
         }
+        // A file marked read-only stays as it is, although the folder would let a rename
+        // replace it.
+        if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+            errno = EACCES;
+            SetError(error, "cannot write " + path);
+            return false;
+        }
         mode = st.st_mode & 07777;
         keepMode = true;
     }

@@ -87,6 +87,14 @@ TEST(FileIo, AtomicWriteFailureKeepsTarget) {
     std::filesystem::create_directory(dir.File("sub"));
     EXPECT_FALSE(WriteFileAtomic(dir.File("sub"), std::string("x")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("sub")));
+    // A read-only file is not replaced, although the folder is writable.
+    dir.Write("ro.xml", "keep");
+    ::chmod(dir.File("ro.xml").c_str(), 0444);
+    error.clear();
+    EXPECT_FALSE(WriteFileAtomic(dir.File("ro.xml"), std::string("x"), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(dir.Read("ro.xml"), "keep");
+    EXPECT_EQ(CountEntries(dir.Path()), 2u) << "no temporary file left";
 }
 
 TEST(FileIo, FailureInTheMiddleOfWritingKeepsOldFileAndRemovesTemporary) {
