@@ -16,6 +16,17 @@
 #include "radio/default_images.h"
 #include "temp_dir.h"
 
+// Qt is not built with ThreadSanitizer: memory its own worker threads (text
+// shaping, the thread pool) allocate and free is invisible to it and reported as
+// races. Only what Qt's libraries do themselves is suppressed; races in our code
+// still show. (Each test program is one source file, so this is defined once.)
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libQt6Core.so.6\n"
+           "called_from_lib:libQt6Gui.so.6\n"
+           "called_from_lib:libQt6Widgets.so.6\n"
+           "called_from_lib:libQt6Test.so.6\n";
+}
+
 namespace torvak::test {
 
 /// A message box that appeared and was answered.
