@@ -27,8 +27,12 @@ std::string Settings(const std::string& disp) {
 
 /// A started program for one display model with its installed default images.
 struct Program {
-    explicit Program(const std::string& disp) : folder(Settings(disp)) {
+    explicit Program(const std::string& disp, const std::string& other = std::string())
+        : folder(Settings(disp)) {
         folder.AddLanguage("lang_" + disp + "_en.xml");
+        if (!other.empty()) {
+            folder.AddLanguage("lang_" + other + "_en.xml");
+        }
         started = app.Start({QStringLiteral("--app-dir"), folder.QPath()}, "torvak-cps");
     }
     CProgramView* View() const {
@@ -54,6 +58,7 @@ private slots:
     void largeRangeChange_data();
     void largeRangeChange();
     void dateAndBroadcastLimits();
+    void modelChoiceRestarts();
 };
 
 void TestProgramView::initTestCase() {
@@ -164,6 +169,36 @@ void TestProgramView::dateAndBroadcastLimits() {
     image[0x1881] = 0x00; // PMR446: 446 .. 446.2 MHz
     program.app.Frame()->RefreshAllViews();
     QCOMPARE(doc->Limits().bandUpper, 44620000);
+}
+
+// Choosing another model stores it and starts the program anew (here the built
+// program, which quits once its window is shown); the same model does nothing.
+void TestProgramView::modelChoiceRestarts() {
+    const QString program = QStringLiteral(TORVAK_APP_DIR "/torvak-cps");
+    if (!QFileInfo::exists(program)) {
+        QSKIP("torvak-cps is not built");
+    }
+    Program running("Q5PLUS", "Q7PLUS");
+    QVERIFY(running.started);
+    running.app.SetRestartProgram(program);
+    const std::string report = running.folder.Path() + "/probe.txt";
+    qputenv("TORVAK_STARTUP_PROBE", QByteArray::fromStdString(report));
+    QComboBox* models = running.List("list_1012");
+    QCOMPARE(models->count(), 2);
+    QCOMPARE(models->currentText(), QStringLiteral("Q5PLUS"));
+
+    running.View()->ChooseModel(models->findText(QStringLiteral("Q5PLUS")));
+    QVERIFY(running.app.Frame()->isVisible());
+    QVERIFY(!running.app.Restarting());
+
+    running.View()->ChooseModel(models->findText(QStringLiteral("Q7PLUS")));
+    QVERIFY(running.app.Restarting());
+    QVERIFY(!running.app.Frame()->isVisible()); // no save question, no closing steps
+    QVERIFY(running.folder.Read("setting.xml").find("<disp>Q7PLUS</disp>") != std::string::npos);
+    // The new instance runs with the Q7PLUS language file.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        running.folder.Read("probe.txt").find("title=TORVAK Q7PLUS") != std::string::npos, 20000);
+    qunsetenv("TORVAK_STARTUP_PROBE");
 }
 
 QTEST_MAIN(TestProgramView)

@@ -52,7 +52,6 @@ bool CProgramApp::Start(const QStringList& arguments, const char* argv0) {
             file = arg;
         }
     }
-    m_executable = argv0 != nullptr ? argv0 : "";
     const std::string programDir = ResolveProgramDir(S(appDir), argv0);
     if (const auto error = m_state.Start(programDir)) {
         QMessageBox::critical(nullptr, QString::fromUtf8(kAppCaption), Q(*error));
@@ -353,7 +352,8 @@ bool CProgramApp::RestartWithModel(const std::string& displayModel) {
     m_state.SetDisplayModel(displayModel);
     m_state.SaveOnExit();
     // The settings are on disk before the new instance reads them.
-    const QString program = QCoreApplication::applicationFilePath();
+    const QString program =
+        m_restartProgram.isEmpty() ? QCoreApplication::applicationFilePath() : m_restartProgram;
     // The data folder is passed on, so a run started with --app-dir restarts in it too.
     const QStringList arguments = {QStringLiteral("--app-dir"), Q(m_state.ProgramDir())};
     if (!QProcess::startDetached(program, arguments)) {

@@ -77,6 +77,8 @@ public:
     /// Stores `displayModel`, writes the settings and starts a new instance of this
     /// program; this one then ends at once without its closing steps.
     bool RestartWithModel(const std::string& displayModel);
+    /// The executable a restart starts (default: this program's own).
+    void SetRestartProgram(const QString& program) { m_restartProgram = program; }
 
 private:
     bool CreateMainFrame();
@@ -105,7 +107,7 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     bool m_restarting = false;
     bool m_started = false;
-    std::string m_executable;
+    QString m_restartProgram;
 };
 
 } // namespace torvak

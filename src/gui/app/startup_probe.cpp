@@ -49,8 +49,18 @@ bool CStartupProbe::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CStartupProbe::Report() {
-    std::printf("shown rss_kb=%ld\n", ResidentKilobytes());
-    std::fflush(stdout);
+    const QWidget* window = qobject_cast<QWidget*>(parent());
+    const std::string title = window != nullptr ? window->windowTitle().toStdString() : "";
+    const std::string line =
+        "shown rss_kb=" + std::to_string(ResidentKilobytes()) + " title=" + title + "\n";
+    // "1" reports on stdout; any other value names a file the report is added to.
+    const char* target = std::getenv(kProbeVariable);
+    if (target != nullptr && std::string(target) != "1") {
+        std::ofstream(target, std::ios::app) << line;
+    } else {
+        std::fputs(line.c_str(), stdout);
+        std::fflush(stdout);
+    }
     QCoreApplication::exit(0);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // CStartupProbe: for the start-up benchmark. When the environment variable
-// TORVAK_STARTUP_PROBE is set, the program reports on stdout once its main window
-// has been painted for the first time, with its resident memory, and then quits.
+// TORVAK_STARTUP_PROBE is set, the program reports once its main window has been
+// painted for the first time ("shown rss_kb=N title=T"), on stdout when the value is
+// 1 and otherwise added to the file the value names, and then quits.
 
 #include <QObject>
 
