@@ -171,7 +171,10 @@ void TestFileCommands::newAsksOnceTheDocumentExists() {
     CProgramDoc* doc = app.Doc();
     const Image defaults = doc->RadioImage();
     doc->RadioImage()[kMarker] ^= 0xFF;
-    app.Frame()->RunCommand(cmd::kNew);
+    // Ctrl+N, the accelerator of New.
+    app.Frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.Frame()));
+    QTest::keyClick(app.Frame(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(watcher.boxes.size(), 1u);
     QVERIFY(watcher.boxes[0].text.startsWith(QStringLiteral("Start a new data set")));
     QCOMPARE(app.Doc(), doc); // never a second document

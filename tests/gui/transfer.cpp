@@ -62,6 +62,7 @@ private slots:
     void exitWhileBusy_data();
     void exitWhileBusy();
     void failuresReported();
+    void searchFindsTheRadio();
 };
 
 void TestTransfer::initTestCase() {
@@ -194,6 +195,29 @@ void TestTransfer::failuresReported() {
     QCOMPARE(watcher.boxes[0].caption, QStringLiteral("Error"));
     QVERIFY(watcher.boxes[0].text.startsWith(QStringLiteral("The serial port cannot be opened.")));
     QCOMPARE(app.Doc()->RadioImage(), before);
+}
+
+// With search on, the port where the radio answered becomes the configured port
+// and the status bar shows it.
+void TestTransfer::searchFindsTheRadio() {
+    CAppFolder folder("<?xml version=\"1.0\"?>\n<setting><CONFIG><autoport>1</autoport>"
+                      "<port>3</port><disp>Q5PLUS</disp><lang>en</lang></CONFIG></setting>\n");
+    folder.AddLanguage("lang_Q5PLUS_en.xml");
+    CPortDir ports;
+    CSimProcess sim({"--model", "1", "--port-dir", ports.Path(), "--com", std::to_string(kCom)});
+    QVERIFY(sim.Started());
+    for (int n = 1; n <= 255; ++n) {
+        if (n != kCom) {
+            ports.MapMissing(n);
+        }
+    }
+    CModalWatcher watcher;
+    CProgramApp app;
+    QVERIFY(app.Start({QStringLiteral("--app-dir"), folder.QPath()}, "torvak-cps"));
+    QCOMPARE(RunDialog(app, kDirectionRead), int(CWRDlg::kSuccess));
+    QVERIFY(watcher.boxes.empty());
+    QCOMPARE(app.State().Port(), kCom);
+    QCOMPARE(app.Frame()->StatusText(), QStringLiteral("Auto search port : COM%1").arg(kCom));
 }
 
 QTEST_MAIN(TestTransfer)

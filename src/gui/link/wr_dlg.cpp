@@ -66,6 +66,7 @@ void CWRDlg::Start() {
     if (doc != nullptr && state.ModelIndex() >= 0 && state.ModelIndex() <= 4) {
         m_job = MakeTransferJob(*doc, m_app.SharedPort(), m_direction, factory != 0,
                                 state.AutoPort() != 0, state.Port(), TodayLocalDate());
+        m_startPort = state.Port();
         m_workerPending = true;
         TryStartWorker();
         m_ui->button_1020->setEnabled(false);
@@ -92,6 +93,7 @@ void CWRDlg::OnTick() {
         return;
     }
     const std::int32_t status = m_job->m_status.load();
+    NoteFoundPort(status);
     switch (status) {
     case kStatusIdle:
         break;
@@ -99,14 +101,8 @@ void CWRDlg::OnTick() {
     case kStatusWriteBlock:
         ShowProgress(m_job->m_progress.load());
         break;
-    case kStatusPortFound: {
-        const int found = m_job->m_portNumber.load();
-        m_app.State().SetPort(found);
-        if (CMainFrame* frame = m_app.Frame()) {
-            frame->ShowPortStatus(found);
-        }
-        break;
-    }
+    case kStatusPortFound:
+        break; // taken care of above
     case kStatusPortError:
         Fail("DLG_WR", "s_porterr");
         break;
@@ -132,6 +128,21 @@ void CWRDlg::OnTick() {
         m_timer.stop();
         Finish(kFailure);
         break;
+    }
+}
+
+void CWRDlg::NoteFoundPort(std::int32_t status) {
+    // "Found" is a passing state that a tick can miss when the worker moves on
+    // quickly; the port number the worker left in the job says the same and stays.
+    const int found = m_job->m_portNumber.load();
+    const bool moved = m_job->m_autoSearch.load() != 0 && found != m_startPort;
+    if ((status != kStatusPortFound && !moved) || found == m_shownPort) {
+        return;
+    }
+    m_shownPort = found;
+    m_app.State().SetPort(found);
+    if (CMainFrame* frame = m_app.Frame()) {
+        frame->ShowPortStatus(found);
     }
 }
 

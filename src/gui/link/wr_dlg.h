@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <cstdint>
 #include <memory>
 
 namespace Ui {
@@ -45,6 +46,7 @@ private:
     void OnTick();
     bool TryStartWorker();
     void ShowProgress(int percent);
+    void NoteFoundPort(std::int32_t status);
     void Fail(const char* section, const char* key);
     void Finish(int result);
     void FinishRead();
@@ -54,6 +56,8 @@ private:
     int m_direction;
     std::shared_ptr<CTransferJob> m_job;
     QTimer m_timer;
+    int m_startPort = 0;  ///< the configured port handed to the worker
+    int m_shownPort = -1; ///< the found port last shown in the status bar
     bool m_workerPending = false;
     bool m_ended = false;
 };
