@@ -253,8 +253,8 @@ void CMainFrame::ShowView(int viewIndex) {
     m_mdiArea->addSubWindow(frame);
     connect(frame, &QMdiSubWindow::windowStateChanged, this, [this] { UpdateTitle(); });
     view->FirstShow();
-    frame->adjustSize();
     frame->show();
+    frame->adjustSize(); // fits the form as filled by its first refresh
     m_mdiArea->setActiveSubWindow(frame);
     m_openViews[slot] = frame;
     SetViewTitle(viewIndex);
