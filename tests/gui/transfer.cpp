@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "app/program_app.h"
+#include "frame/command_ids.h"
 #include "frame/main_frame.h"
 #include "gui_test_support.h"
 #include "link/transfer_job.h"
@@ -177,6 +178,13 @@ void TestTransfer::exitWhileBusy() {
         QTest::qWait(100);
         dialog.Exit();
     }
+    // The port dialog closes the shared port for its probe: the worker left behind by
+    // Exit must have returned by then, never be cut off mid-read.
+    QVERIFY(app.Runner().IsRunning());
+    const int dialogsBefore = watcher.dialogsSeen;
+    app.OnCommand(cmd::kPort);
+    QCOMPARE(watcher.dialogsSeen, dialogsBefore + 1);
+    QVERIFY(!app.Runner().IsRunning());
     QVERIFY(watcher.boxes.empty());
 }
 

@@ -319,7 +319,10 @@ void CProgramApp::ShowAbout() {
 }
 
 void CProgramApp::ShowPortDialog() {
-    m_sharedPort.Close(); // the probe must not find our own port busy
+    // A transfer left by Exit may still be in its last block on the shared port: let it
+    // return before the port is closed under it (the probe must not find our own port busy).
+    m_runner.CancelAndWait();
+    m_sharedPort.Close();
     PortDlg dialog(Language(), m_state.AutoPort() != 0, m_state.Port(), m_frame.get());
     if (dialog.exec() != QDialog::Accepted) {
         return;
