@@ -69,6 +69,14 @@ int main(int argc, char** argv) {
         return error.empty() ? 0 : 2;
     }
     (void)prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    if (options.exitWithParent) {
+        // A test that dies before it can stop us must not leave us holding its output.
+        const pid_t parent = getppid();
+        (void)prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) {
+            return 0;
+        }
+    }
 
     CSimStore store(options.model);
     SimImage image{};

@@ -88,6 +88,7 @@ const char* SimUsage() {
            "  --port-dir DIR --com N   create DIR/COM<N> linking to the device\n"
            "  --device PATH      serve on this device instead of a new pseudo-terminal\n"
            "  --pace             take the real 9600-baud line time for every byte\n"
+           "  --exit-with-parent end when the program that started the simulator ends\n"
            "  --log FILE         log every request received, one line each, in hex\n"
            "  --fault F          silence | short-reply:K | bad-ack:K | wrong-id[:P] |\n"
            "                     garbage[:K] | hangup:K | slow:MS[:K]\n"
@@ -100,6 +101,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
         const std::string arg = argv[i];
         if (arg == "--pace") {
             options.pace = true;
+            continue;
+        }
+        if (arg == "--exit-with-parent") {
+            options.exitWithParent = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {

@@ -33,7 +33,8 @@ struct SimOptions {
     std::string devicePath; ///< use this device instead of a new pseudo-terminal
     std::string logPath;    ///< request log
     bool pace = false;
-    int patternSeed = -1; ///< >= 0: fill the image with a pattern derived from it
+    bool exitWithParent = false; ///< end when the process that started us ends
+    int patternSeed = -1;        ///< >= 0: fill the image with a pattern derived from it
     SimFault fault;
 };
 

@@ -61,6 +61,8 @@ CSimProcess::CSimProcess(const std::vector<std::string>& args) {
     const std::string exe = ExecutablePath();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe.c_str()));
+    std::string exitWithParent = "--exit-with-parent";
+    argv.push_back(exitWithParent.data());
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
