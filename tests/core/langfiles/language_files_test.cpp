@@ -509,8 +509,9 @@ int RangeCodeOf(const std::string& dataFile) {
 }
 
 TEST_P(LanguageFileTest, ModelImagesExistAndShowARange) {
+    // The build generates the images before the tests (the test depends on it).
     if (!fs::exists(kAppDir / "m3")) {
-        GTEST_SKIP() << "the model images have not been generated in " << kAppDir;
+        FAIL() << "the model images have not been generated in " << kAppDir;
     }
     const fs::path folder = kAppDir / ("m" + std::to_string(m_model));
     const std::string defaultImage = ReadBytes(folder / "default.dat");
