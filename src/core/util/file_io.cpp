@@ -40,7 +40,9 @@ void SetError(std::string* error, const std::string& what) {
 }
 
 std::optional<Bytes> ReadUpTo(const std::string& path, std::size_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO is refused at once instead of waiting for a writer; for a
+    // regular file the flag changes nothing.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     CFdGuard guard(fd);

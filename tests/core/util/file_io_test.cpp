@@ -46,6 +46,10 @@ TEST(FileIo, ReadFailsForMissingFilesAndFolders) {
     EXPECT_FALSE(ReadWholeFile(dir.File("missing")).has_value());
     EXPECT_FALSE(ReadWholeFile(dir.Path()).has_value());
     EXPECT_FALSE(ReadFilePrefix(dir.Path(), 10).has_value());
+    // A FIFO nobody writes to is refused at once rather than waited on.
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadWholeFile(dir.File("fifo")).has_value());
+    EXPECT_FALSE(ReadFilePrefix(dir.File("fifo"), 48).has_value());
     EXPECT_FALSE(FileExists(dir.File("missing")));
     EXPECT_FALSE(FileExists(dir.Path()));
     dir.Write("there", "x");
