@@ -79,6 +79,30 @@ std::optional<std::int64_t> ParseScaled(const std::string& text, int scale) {
     return value;
 }
 
+/// A field as a message shows it: in quotes, control characters escaped so that the message stays
+/// one readable line, and cut short when it is long.
+std::string Quoted(const std::string& text) {
+    constexpr std::size_t kMaxShown = 40;
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == kMaxShown) {
+            shown += "...";
+            break;
+        }
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown + "\"";
+}
+
 std::string ScaledText(std::int64_t value, int scale) {
     std::int64_t divisor = 1;
     for (int i = 0; i < scale; ++i)
@@ -192,7 +216,7 @@ private:
         const std::string text = Field(kLocation).value_or("");
         std::optional<std::int64_t> number = ParseScaled(text, 0);
         if (!number || *number < 1 || *number > m_rules.channelCount)
-            return Refuse(kLocation, "\"" + text + "\" is not a channel number 1.." +
+            return Refuse(kLocation, Quoted(text) + " is not a channel number 1.." +
                                          std::to_string(m_rules.channelCount));
         auto seen = m_lines.find(static_cast<int>(*number));
         if (seen != m_lines.end())
@@ -215,9 +239,8 @@ private:
         const std::string rxText = Field(kFrequency).value_or("");
         std::optional<std::int64_t> rx = ParseScaled(rxText, 5);
         if (!rx)
-            return Refuse(kFrequency, "\"" + rxText +
-                                          "\" is not a frequency in MHz with at most "
-                                          "five significant decimals");
+            return Refuse(kFrequency, Quoted(rxText) + " is not a frequency in MHz with at most "
+                                                       "five significant decimals");
         if (!InBand(*rx))
             return Refuse(kFrequency, rxText + " MHz is outside the band " + BandText());
         channel.rx = *rx;
@@ -232,21 +255,22 @@ private:
             return true;
         }
         if (duplex != "+" && duplex != "-" && duplex != "split")
-            return Refuse(kDuplex, "\"" + duplex + "\" is not one of \"\", +, -, split, off");
+            return Refuse(kDuplex, Quoted(duplex) + " is not one of \"\", +, -, split, off");
         const std::string offsetText = Field(kOffset).value_or("");
         std::optional<std::int64_t> offset = ParseScaled(offsetText, 5);
         if (!offset)
-            return Refuse(kOffset, "\"" + offsetText +
-                                       "\" is not a frequency in MHz with at "
-                                       "most five significant decimals");
+            return Refuse(kOffset, Quoted(offsetText) + " is not a frequency in MHz with at "
+                                                        "most five significant decimals");
         std::int64_t tx = *offset;
         if (duplex == "+")
             tx = *rx + *offset;
         else if (duplex == "-")
             tx = *rx - *offset;
+        if (tx < 0)
+            return Refuse(kOffset, "the offset " + offsetText +
+                                       " MHz is more than the RX frequency " + rxText + " MHz");
         if (!InBand(tx))
-            return Refuse(kOffset, "the TX frequency " +
-                                       ScaledText(std::max<std::int64_t>(tx, 0), 5) +
+            return Refuse(kOffset, "the TX frequency " + ScaledText(tx, 5) +
                                        " MHz is outside the band " + BandText());
         channel.tx = tx;
         return true;
@@ -257,7 +281,7 @@ private:
         std::optional<std::int64_t> tenths = ParseScaled(text, 1);
         if (!tenths || std::find(m_rules.ctcssTenths.begin(), m_rules.ctcssTenths.end(),
                                  static_cast<int>(*tenths)) == m_rules.ctcssTenths.end())
-            return Refuse(column, "\"" + text + "\" is not a CTCSS tone of this radio");
+            return Refuse(column, Quoted(text) + " is not a CTCSS tone of this radio");
         tone = ExchangeTone::Ctcss(static_cast<int>(*tenths));
         return true;
     }
@@ -272,13 +296,13 @@ private:
         }
         if (!octal || std::find(m_rules.dcsCodes.begin(), m_rules.dcsCodes.end(), code) ==
                           m_rules.dcsCodes.end())
-            return Refuse(column, "\"" + text + "\" is not a DCS code of this radio");
+            return Refuse(column, Quoted(text) + " is not a DCS code of this radio");
         std::string polarity = Field(kDtcsPolarity).value_or("");
         if (polarity.empty())
             polarity = "NN";
         if (polarity.size() != 2 || (polarity[0] != 'N' && polarity[0] != 'R') ||
             (polarity[1] != 'N' && polarity[1] != 'R'))
-            return Refuse(kDtcsPolarity, "\"" + polarity + "\" is not two letters N or R");
+            return Refuse(kDtcsPolarity, Quoted(polarity) + " is not two letters N or R");
         tone = ExchangeTone::Dcs(code, polarity[polarityIndex] == 'R');
         return true;
     }
@@ -300,7 +324,7 @@ private:
         if (tone == "DTCS")
             return ReadDcs(kDtcsCode, 0, channel.encode) && ReadDcs(kDtcsCode, 1, channel.decode);
         if (tone != "Cross")
-            return Refuse(kTone, "\"" + tone + "\" is not one of \"\", Tone, TSQL, DTCS, Cross");
+            return Refuse(kTone, Quoted(tone) + " is not one of \"\", Tone, TSQL, DTCS, Cross");
         const std::string cross = Field(kCrossMode).value_or("");
         const std::size_t arrow = cross.find("->");
         const std::string from = arrow == std::string::npos ? "?" : cross.substr(0, arrow);
@@ -309,10 +333,9 @@ private:
                            (to.empty() || to == "Tone" || to == "DTCS") &&
                            !(from.empty() && to.empty());
         if (!known)
-            return Refuse(kCrossMode, "\"" + cross +
-                                          "\" is not one of Tone->Tone, Tone->DTCS, "
-                                          "DTCS->Tone, ->Tone, ->DTCS, DTCS->, "
-                                          "DTCS->DTCS");
+            return Refuse(kCrossMode, Quoted(cross) + " is not one of Tone->Tone, Tone->DTCS, "
+                                                      "DTCS->Tone, ->Tone, ->DTCS, DTCS->, "
+                                                      "DTCS->DTCS");
         if (from == "Tone" && !ReadCtcss(kRTone, channel.encode))
             return false;
         if (from == "DTCS" && !ReadDcs(kDtcsCode, 0, channel.encode))
@@ -333,7 +356,7 @@ private:
         else if (mode == "NFM")
             channel.wide = false;
         else
-            return Refuse(kMode, "\"" + mode + "\" is not FM or NFM");
+            return Refuse(kMode, Quoted(mode) + " is not FM or NFM");
         return true;
     }
 
@@ -346,7 +369,7 @@ private:
         else if (*skip == "S")
             channel.scan = false;
         else
-            return Refuse(kSkip, "\"" + *skip + "\" is not empty or S");
+            return Refuse(kSkip, Quoted(*skip) + " is not empty or S");
         return true;
     }
 
@@ -368,7 +391,7 @@ private:
             number.pop_back();
         std::optional<std::int64_t> tenths = ParseScaled(Trim(number), 1);
         if (!tenths)
-            return Refuse(kPower, "\"" + power + "\" is not High, Low or a power in watts");
+            return Refuse(kPower, Quoted(power) + " is not High, Low or a power in watts");
         // Nearest level; halfway goes to the lower power.
         const std::int64_t toHigh = std::abs(*tenths - m_rules.highPowerTenthsWatt);
         const std::int64_t toLow = std::abs(*tenths - m_rules.lowPowerTenthsWatt);
@@ -388,13 +411,12 @@ private:
         for (char c : *name) {
             const unsigned char u = static_cast<unsigned char>(c);
             if (u < 0x20 || u > 0x7E)
-                return Refuse(kName, "\"" + *name +
-                                         "\" holds a character a channel name cannot "
-                                         "hold (letters, digits, punctuation only)");
+                return Refuse(kName, Quoted(*name) + " holds a character a channel name cannot "
+                                                     "hold (letters, digits, punctuation only)");
             upper += static_cast<char>(std::toupper(u));
         }
         if (static_cast<int>(upper.size()) > m_rules.nameLength)
-            return Refuse(kName, "\"" + *name + "\" is longer than " +
+            return Refuse(kName, Quoted(*name) + " is longer than " +
                                      std::to_string(m_rules.nameLength) + " characters");
         channel.name = upper;
         return true;

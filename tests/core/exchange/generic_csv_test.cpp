@@ -260,6 +260,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"2,SEVENCH,446.0", "line 3, column Name"},
         RefusalCase{"2,CAF\xC3\x89,446.0", "line 3, column Name"},
         RefusalCase{"2,\"open,446.0", "line 3: a quoted field is not closed"},
+        // What a message quotes stays on one line and short, whatever the field holds.
+        RefusalCase{"2,\"A\nB\",446.0", "line 3, column Name: \"A\\nB\" holds a character"},
+        RefusalCase{std::string("2,,446\0\x01", 8) + ",+",
+                    "line 3, column Frequency: \"446\\x00\\x01\" is not a frequency"},
+        RefusalCase{"2,," + std::string(100, '4'),
+                    "line 3, column Frequency: \"" + std::string(40, '4') + "...\" is not"},
+        RefusalCase{"2,,446.0,-,446.1",
+                    "line 3, column Offset: the offset 446.1 MHz is more than the RX frequency "
+                    "446.0 MHz"},
         RefusalCase{"Location,Name\n1,A\n", "line 1: the header has no Frequency column"}));
 
 TEST(CsvImport, AnEmptyFileHasNoHeader) {
