@@ -16,6 +16,10 @@ int RunLoadIni(CCliSession& session, const CCommandLine& args) {
     const std::string& path = args.Positionals()[0];
     const std::string& iniPath = args.Positionals()[1];
     const std::string out = args.Value("-o").value_or(path);
+    if (SameFile(iniPath, out))
+        return session.Fail(kExitUsage, out + " is the alignment file itself; give another name");
+    if (int status = CheckOutputFolder(session, out); status != kExitOk)
+        return status;
     CDataFile file;
     if (int status = file.Open(session, path); status != kExitOk)
         return status;

@@ -15,6 +15,8 @@ int RunSaveIni(CCliSession& session, const CCommandLine& args) {
     const std::string& iniPath = args.Positionals()[1];
     if (SameFile(args.Positionals()[0], iniPath))
         return session.Fail(kExitUsage, iniPath + " is the data file itself; give another name");
+    if (int status = CheckOutputFolder(session, iniPath); status != kExitOk)
+        return status;
     CDataFile file;
     if (int status = file.Open(session, args.Positionals()[0]); status != kExitOk)
         return status;

@@ -15,6 +15,8 @@ int RunExport(CCliSession& session, const CCommandLine& args) {
     const std::string& out = args.Positionals()[1];
     if (SameFile(args.Positionals()[0], out))
         return session.Fail(kExitUsage, out + " is the data file itself; give another name");
+    if (int status = CheckOutputFolder(session, out); status != kExitOk)
+        return status;
     CDataFile file;
     if (int status = file.Open(session, args.Positionals()[0]); status != kExitOk)
         return status;

@@ -23,12 +23,16 @@ int RunImport(CCliSession& session, const CCommandLine& args) {
     const std::string& path = args.Positionals()[0];
     const std::string& csvPath = args.Positionals()[1];
     const std::string out = args.Value("-o").value_or(path);
+    if (SameFile(csvPath, out))
+        return session.Fail(kExitUsage, out + " is the CSV file itself; give another name");
+    if (int status = CheckOutputFolder(session, out); status != kExitOk)
+        return status;
     CDataFile file;
     if (int status = file.Open(session, path); status != kExitOk)
         return status;
     std::optional<Bytes> csv = ReadWholeFile(csvPath);
     if (!csv)
-        return session.Fail(kExitBadInput, csvPath + ": cannot be read");
+        return session.Fail(kExitBadInput, ReadFailureText(csvPath));
 
     CProgramDoc& doc = file.Doc();
     const int model = file.ModelIndex();

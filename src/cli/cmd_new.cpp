@@ -20,6 +20,8 @@ int RunNew(CCliSession& session, const CCommandLine& args) {
             return session.Fail(kExitUsage, "--model takes 0..4, not \"" + *text + "\"");
         model = *value;
     }
+    if (int status = CheckOutputFolder(session, *out); status != kExitOk)
+        return status;
     CDataFile file;
     if (int status = file.CreateNew(session, model); status != kExitOk)
         return status;

@@ -22,6 +22,8 @@ int RunSet(CCliSession& session, const CCommandLine& args) {
         if (equals == std::string::npos || equals == 0)
             return session.Fail(kExitUsage, "\"" + assignment + "\" is not NAME=VALUE");
     }
+    if (int status = CheckOutputFolder(session, out); status != kExitOk)
+        return status;
     CDataFile file;
     if (int status = file.Open(session, path); status != kExitOk)
         return status;

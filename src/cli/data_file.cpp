@@ -1,7 +1,9 @@
 #include "data_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/program_dir.h"
 #include "cli_session.h"
@@ -42,7 +44,7 @@ int CDataFile::Open(CCliSession& session, const std::string& path) {
     m_path = path;
     std::optional<Bytes> head = ReadFilePrefix(path, kHeaderSize);
     if (!head)
-        return session.Fail(kExitBadInput, path + ": cannot be read");
+        return session.Fail(kExitBadInput, ReadFailureText(path));
     XmlDocument& appLanguage = session.App().LanguageDocument();
     const bool magicOk = head->size() > kHeaderModelOffset &&
                          std::memcmp(head->data(), kDataFileMagic, kDataFileMagicLength) == 0;
@@ -86,11 +88,31 @@ int CDataFile::Save(CCliSession& session, const std::string& path) {
 }
 
 int CheckOutputFolder(CCliSession& session, const std::string& path) {
-    const std::string folder = DirectoryOfPath(path);
+    if (path.empty())
+        return session.Fail(kExitUsage, "the output file name is empty");
     struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return session.Fail(kExitBadInput, path + ": is a folder; give a file name");
+    const std::string folder = DirectoryOfPath(path);
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return session.Fail(kExitBadInput, path + ": the folder " + folder + " does not exist");
     return kExitOk;
+}
+
+std::string ReadFailureText(const std::string& path) {
+    std::string why;
+    struct stat st {};
+    if (path.empty())
+        why = "the file name is empty";
+    else if (::stat(path.c_str(), &st) != 0)
+        why = errno == ENOENT ? "no such file" : std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        why = "it is a folder";
+    else if (!S_ISREG(st.st_mode))
+        why = "it is not a regular file (a pipe or a device)";
+    else if (::access(path.c_str(), R_OK) != 0)
+        why = std::strerror(errno);
+    return path + ": cannot be read" + (why.empty() ? std::string() : ": " + why);
 }
 
 bool SameFile(const std::string& first, const std::string& second) {

@@ -38,9 +38,12 @@ private:
     std::string m_path;
 };
 
-/// Exit status for an output path whose folder does not exist (message printed), checked before
-/// a radio is asked for anything that would then be lost.
+/// Exit status for an output path that cannot be a file: empty, a folder, or in a folder that does
+/// not exist (message printed). Checked before anything is asked or read that would then be lost.
 int CheckOutputFolder(CCliSession& session, const std::string& path);
+
+/// "PATH: cannot be read: <why>" for an input file that could not be read.
+std::string ReadFailureText(const std::string& path);
 
 /// True when both paths name one existing file (so an output would overwrite an input).
 bool SameFile(const std::string& first, const std::string& second);

@@ -115,7 +115,8 @@ void CRadioLink::UsePort(int port) {
 std::string CRadioLink::Where() const {
     if (!m_device.empty())
         return m_device;
-    const std::string device = PortDevicePath(m_port);
+    // A port entry can vanish with the radio it led to; the message still names that device.
+    const std::string device = m_checkedDevice.empty() ? PortDevicePath(m_port) : m_checkedDevice;
     return device.empty() ? PortName(m_port) : PortName(m_port) + " (" + device + ")";
 }
 
@@ -123,8 +124,10 @@ int CRadioLink::CheckPort() {
     if (m_autoSearch)
         return kExitOk;
     CSerial probe;
-    if (probe.Open(m_port))
+    if (probe.Open(m_port)) {
+        m_checkedDevice = PortDevicePath(m_port);
         return kExitOk;
+    }
     const std::string device = m_device.empty() ? PortDevicePath(m_port) : m_device;
     const std::string name = m_device.empty() ? PortName(m_port) + ": " : std::string();
     return m_session.Fail(kExitLink, "the port cannot be opened: " + name +

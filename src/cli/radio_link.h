@@ -53,8 +53,9 @@ private:
     CCliSession& m_session;
     bool m_autoSearch = true;
     int m_port = 1;
-    std::string m_device;  ///< --device path, empty otherwise
-    std::string m_linkDir; ///< private folder holding COM1 -> device
+    std::string m_device;        ///< --device path, empty otherwise
+    std::string m_checkedDevice; ///< the device the port mapped to when it was checked
+    std::string m_linkDir;       ///< private folder holding COM1 -> device
     bool m_hadPortDir = false;
     std::string m_previousPortDir;
 };

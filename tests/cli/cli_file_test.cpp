@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 #include "cli_runner.h"
 #include "temp_dir.h"
@@ -284,8 +285,12 @@ TEST(CliFiles, BadDataFilesAreNamedAndRefused) {
     std::string crlf = "TORVAK Radio Program data\r\n";
     crlf.resize(8240, '\xFF');
     dir.Write("crlf.dat", crlf);
+    ASSERT_EQ(::mkdir(dir.File("folder.dat").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo(dir.File("fifo.dat").c_str(), 0600), 0);
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"missing.dat", "cannot be read"},
+        {"missing.dat", "cannot be read: no such file"},
+        {"folder.dat", "cannot be read: it is a folder"},
+        {"fifo.dat", "cannot be read: it is not a regular file"},
         {"text.dat", "This file is not a radio data file."},
         {"crlf.dat", "This file is not a radio data file."},
         {"model9.dat", "model byte 9"}};
@@ -297,7 +302,11 @@ TEST(CliFiles, BadDataFilesAreNamedAndRefused) {
     ASSERT_EQ(RunTorvak({"new", "-o", dir.File("a.dat")}).status, 0);
     const CliResult noCsv = RunTorvak({"import", dir.File("a.dat"), dir.File("none.csv")});
     EXPECT_EQ(noCsv.status, 2);
-    EXPECT_TRUE(Contains(noCsv.err, "none.csv: cannot be read")) << noCsv.err;
+    EXPECT_TRUE(Contains(noCsv.err, "none.csv: cannot be read: no such file")) << noCsv.err;
+    const CliResult fifoCsv = RunTorvak({"import", dir.File("a.dat"), dir.File("fifo.dat")});
+    EXPECT_EQ(fifoCsv.status, 2);
+    EXPECT_TRUE(Contains(fifoCsv.err, "fifo.dat: cannot be read: it is not a regular file"))
+        << fifoCsv.err;
     const CliResult noFolder = RunTorvak({"new", "-o", dir.File("no/such/folder/a.dat")});
     EXPECT_EQ(noFolder.status, 2);
     // A read whose result could not be saved does not start.
@@ -310,6 +319,61 @@ TEST(CliFiles, BadDataFilesAreNamedAndRefused) {
     EXPECT_EQ(RunTorvak({"align", "save-ini", dir.File("a.dat"), dir.File("a.dat")}).status, 1);
     EXPECT_EQ(dir.Read("a.dat"), before);
 }
+
+struct OutputCase {
+    std::vector<std::string> args; ///< "@" stands for the test folder
+    int status;
+    std::string message;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) {
+    for (const std::string& arg : c.args)
+        *os << arg << ' ';
+}
+
+class CliOutput : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(CliOutput, AnOutputThatCannotBeWrittenIsRefusedAndNoInputChanges) {
+    CTempDir dir;
+    ASSERT_EQ(RunTorvak({"new", "--model", "3", "-o", dir.File("a.dat")}).status, 0);
+    ASSERT_EQ(RunTorvak({"align", "save-ini", dir.File("a.dat"), dir.File("a.ini")}).status, 0);
+    dir.Write("in.csv", "Location,Frequency\n1,446.000000\n");
+    ASSERT_EQ(::mkdir(dir.File("sub").c_str(), 0700), 0);
+    const std::string data = dir.Read("a.dat");
+    const std::string ini = dir.Read("a.ini");
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().args)
+        args.push_back(arg.rfind("@", 0) == 0 ? dir.File(arg.substr(1)) : arg);
+    const CliResult result = RunTorvak(args);
+    EXPECT_EQ(result.status, GetParam().status) << result.err;
+    EXPECT_TRUE(Contains(result.err, GetParam().message)) << result.err;
+    EXPECT_EQ(dir.Read("a.dat"), data);
+    EXPECT_EQ(dir.Read("a.ini"), ini);
+    EXPECT_EQ(dir.Read("in.csv"), "Location,Frequency\n1,446.000000\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliOutput,
+    testing::Values(
+        OutputCase{{"new", "-o", ""}, 1, "the output file name is empty"},
+        OutputCase{{"new", "-o", "@sub"}, 2, "sub: is a folder; give a file name"},
+        OutputCase{{"set", "@a.dat", "squelch=1", "-o", "@no/b.dat"}, 2, "does not exist"},
+        OutputCase{{"set", "@a.dat", "squelch=1", "-o", "@sub"}, 2, "is a folder"},
+        OutputCase{{"export", "@a.dat", ""}, 1, "the output file name is empty"},
+        OutputCase{{"export", "@a.dat", "@sub"}, 2, "is a folder"},
+        OutputCase{{"import", "@a.dat", "@in.csv", "-o", "@in.csv", "--password", kPassword},
+                   1,
+                   "in.csv is the CSV file itself"},
+        OutputCase{{"import", "@a.dat", "@in.csv", "-o", "@no/b.dat", "--password", kPassword},
+                   2,
+                   "does not exist"},
+        OutputCase{{"align", "load-ini", "@a.dat", "@a.ini", "-o", "@a.ini"},
+                   1,
+                   "a.ini is the alignment file itself"},
+        OutputCase{{"align", "load-ini", "@a.dat", "@a.ini", "-o", "@sub"}, 2, "is a folder"},
+        OutputCase{{"align", "save-ini", "@a.dat", "@sub"}, 2, "is a folder"},
+        OutputCase{{"read", "--port", "5", "-o", ""}, 1, "the output file name is empty"},
+        OutputCase{{"align", "read", "--port", "5", "-o", "@sub"}, 2, "is a folder"}));
 
 TEST(CliFiles, AProgramFolderWithoutSettingsIsRefused) {
     CTempDir dir;

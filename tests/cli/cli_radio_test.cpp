@@ -154,6 +154,21 @@ TEST(CliRadio, TheSearchFindsTheRadioOnAnyPort) {
     EXPECT_TRUE(Contains(read.err, "read the radio on COM7")) << read.err;
 }
 
+TEST(CliRadio, ARadioThatHangsUpIsNamedByTheDeviceItWasOn) {
+    // The simulator removes its port entry when it hangs up; the message still names the
+    // device the port led to, not the default device of that COM number.
+    CTempDir dir;
+    CPortDir ports;
+    CSimProcess sim(
+        {"--model", "3", "--port-dir", ports.Path(), "--com", "7", "--fault", "hangup:4"});
+    ASSERT_TRUE(sim.Started());
+    const CliResult read =
+        RunTorvak({"read", "--port", "7", "--model", "3", "-o", dir.File("r.dat")});
+    EXPECT_EQ(read.status, 3) << read.err;
+    EXPECT_TRUE(Contains(read.err, "on COM7 (" + ports.Path() + "/COM7)")) << read.err;
+    EXPECT_TRUE(dir.Read("r.dat").empty());
+}
+
 TEST(CliRadio, CtrlCDuringAReadLeavesNoFileAndFreesThePort) {
     CTempDir dir;
     CSimProcess sim({"--model", "1"});
