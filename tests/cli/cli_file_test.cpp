@@ -427,5 +427,54 @@ TEST(CliAlignment, AlignmentFileRoundTrip) {
     EXPECT_EQ(missing.status, 2);
 }
 
+TEST(CliAlignment, LoadingOnePointChangesOnlyThatByte) {
+    // The calibration words of a new image are erased; a file without them leaves them so.
+    CTempDir dir;
+    const std::string a = dir.File("a.dat");
+    ASSERT_EQ(RunTorvak({"new", "--model", "3", "-o", a}).status, 0);
+    dir.Write("p3.ini", "[TX_PWR_HI]\r\nP3=120\r\n");
+    ASSERT_EQ(
+        RunTorvak({"align", "load-ini", a, dir.File("p3.ini"), "-o", dir.File("b.dat")}).status, 0);
+    const CliResult diff = RunTorvak({"diff", "--bytes", a, dir.File("b.dat")});
+    EXPECT_EQ(diff.out, "alignment TX_PWR_HI P3: 255 -> 120\n0x1FF2: FF -> 78\n");
+}
+
+struct IniRefusalCase {
+    std::string ini;
+    std::string message;
+};
+
+void PrintTo(const IniRefusalCase& c, std::ostream* os) {
+    *os << c.ini;
+}
+
+class CliIniRefusal : public testing::TestWithParam<IniRefusalCase> {};
+
+TEST_P(CliIniRefusal, ABadAlignmentFileChangesNothing) {
+    CTempDir dir;
+    const std::string a = dir.File("a.dat");
+    ASSERT_EQ(RunTorvak({"new", "--model", "1", "-o", a}).status, 0);
+    const std::string original = dir.Read("a.dat");
+    dir.Write("in.ini", GetParam().ini);
+    const CliResult result = RunTorvak({"align", "load-ini", a, dir.File("in.ini")});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(Contains(result.err, dir.File("in.ini") + ": " + GetParam().message)) << result.err;
+    EXPECT_EQ(dir.Read("a.dat"), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliIniRefusal,
+    testing::Values(
+        IniRefusalCase{"", "holds no alignment values"},
+        IniRefusalCase{"Location,Frequency\n1,446.0\n", "holds no alignment values"},
+        IniRefusalCase{"[TX_PWR_HI]\nP17=5\n", "holds no alignment values"},
+        IniRefusalCase{"[TX_PWR_HI]\nP1=4\nP3=256\n",
+                       "[TX_PWR_HI] P3: \"256\" is not a number 0..255"},
+        IniRefusalCase{"[TX_PWR_LOW]\nP2=-1\n", "[TX_PWR_LOW] P2: \"-1\" is not a number"},
+        IniRefusalCase{"[RX_SQL]\nP2=0x10\n", "[RX_SQL] P2: \"0x10\" is not a number"},
+        IniRefusalCase{"[Common]\nbtt_adj=abc\n", "[Common] btt_adj: \"abc\" is not a number"},
+        IniRefusalCase{"[Common]\nfreq_adj=65536\n",
+                       "[Common] freq_adj: \"65536\" is not a number 0..65535"}));
+
 } // namespace
 } // namespace torvak::test
