@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli_session.h"
 #include "commands.h"
@@ -18,7 +19,8 @@ namespace torvak::cli {
 
 namespace {
 
-/// "<model>-<YYYYMMDD>-<HHMMSS>.dat" in `dir`.
+/// "<model>-<YYYYMMDD>-<HHMMSS>.dat" in `dir`; "-2", "-3", ... added when a backup of that
+/// second is already there (radios written one after another in a script), so none is replaced.
 std::string BackupPath(const std::string& dir, const std::string& model) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -28,7 +30,11 @@ std::string BackupPath(const std::string& dir, const std::string& model) {
     std::string path = dir;
     if (!path.empty() && path.back() != '/')
         path += '/';
-    return path + model + "-" + stamp + ".dat";
+    const std::string stem = path + model + "-" + stamp;
+    std::string candidate = stem + ".dat";
+    for (int n = 2; ::access(candidate.c_str(), F_OK) == 0; ++n)
+        candidate = stem + "-" + std::to_string(n) + ".dat";
+    return candidate;
 }
 
 bool IsDirectory(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 
 #include "cli_runner.h"
@@ -63,6 +64,32 @@ TEST(CliRadio, ReadThenWriteWithBackupAndVerify) {
     ASSERT_EQ(sim.Stop() >= 0, true);
     const CliResult now = RunTorvak({"get", dir.File("radio.dat"), "squelch"});
     EXPECT_EQ(now.out, "squelch=2\n") << now.err;
+}
+
+TEST(CliRadio, ABackupNeverReplacesAnEarlierOne) {
+    // Radios written one after another within a second each keep their own backup.
+    CTempDir dir;
+    std::filesystem::create_directory(dir.File("backup"));
+    std::vector<std::string> earlier;
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now; t < now + 5; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        earlier.push_back(std::string("backup/Q7PLUS-") + stamp + ".dat");
+        dir.Write(earlier.back(), "an earlier backup");
+    }
+    CSimProcess sim({"--model", "3"});
+    ASSERT_TRUE(sim.Started());
+    ASSERT_EQ(RunTorvak({"new", "--model", "3", "-o", dir.File("w.dat")}).status, 0);
+    const CliResult write = RunTorvak(
+        {"write", "--device", sim.Device(), "--backup", dir.File("backup"), dir.File("w.dat")});
+    ASSERT_EQ(write.status, 0) << write.err;
+    for (const std::string& name : earlier)
+        EXPECT_EQ(dir.Read(name), "an earlier backup") << name;
+    EXPECT_EQ(FilesIn(dir.File("backup")).size(), earlier.size() + 1);
+    EXPECT_TRUE(Contains(write.err, ".dat") && Contains(write.err, "-2.dat")) << write.err;
 }
 
 struct FailureCase {
