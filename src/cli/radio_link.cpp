@@ -170,6 +170,12 @@ int CRadioLink::Transfer(CProgramDoc& doc, bool write, bool skipIdentification, 
         UsePort(job->m_portNumber.load());
 
     XmlDocument& language = doc.Language();
+    // A read speaks the protocol of the model it was asked for; a radio of another model may
+    // not answer at all, so the message says which model that was.
+    const std::string asModel = write ? std::string()
+                                      : " (read as model " + std::to_string(doc.ModelIndex()) +
+                                            " " + LoadText(language, "CONFIG", "disp", "") +
+                                            "; --model N reads another model)";
     switch (status) {
     case kStatusReadDone:
     case kStatusWriteDone:
@@ -187,11 +193,12 @@ int CRadioLink::Transfer(CProgramDoc& doc, bool write, bool skipIdentification, 
                                      : "no answer, or a short or wrong reply (such as a wrong "
                                        "acknowledge), on " +
                                            Where()) +
-                ": " + OneLine(LoadText(language, "DLG_WR", "s_commerr", "")));
+                ": " + OneLine(LoadText(language, "DLG_WR", "s_commerr", "")) + asModel);
     case kStatusReadIdError:
         return m_session.Fail(kExitLink, "wrong radio identification: " +
                                              OneLine(LoadText(language, "VIEW_MODEL", "modelerr",
-                                                              "the radio is another model")));
+                                                              "the radio is another model")) +
+                                             asModel);
     case kStatusWriteIdError:
         return m_session.Fail(kExitLink, "wrong radio identification: " +
                                              OneLine(LoadText(language, "VIEW_MODEL", "banderr2",

@@ -132,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"BadAck", {"--fault", "bad-ack:2"}, "write", "wrong acknowledge"},
         FailureCase{"HangUp", {"--fault", "hangup:4"}, "read", "no answer"},
         FailureCase{"WrongIdRead", {"--fault", "wrong-id"}, "read", "wrong radio identification"},
+        FailureCase{"SilenceNamesTheModelRead",
+                    {"--fault", "silence"},
+                    "read",
+                    "(read as model 1 Q5PLUS; --model N reads another model)"},
         FailureCase{
             "WrongIdWrite", {"--fault", "wrong-id"}, "write", "wrong radio identification"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
