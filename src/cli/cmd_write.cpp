@@ -86,8 +86,11 @@ int RunWrite(CCliSession& session, const CCommandLine& args) {
     if (!args.Has("--verify"))
         return kExitOk;
     CDataFile check;
-    if (int status = ReadRadio(session, link, model, factory, check); status != kExitOk)
+    if (int status = ReadRadio(session, link, model, factory, check); status != kExitOk) {
+        if (status == kExitCancelled)
+            session.Fail(status, "the write itself was complete; only the read-back was stopped");
         return status;
+    }
     const std::vector<ByteDifference> differences =
         CompareImages(sent, check.Doc().RadioImage(), CloneWriteRanges(model));
     for (const ByteDifference& d : differences)

@@ -215,6 +215,21 @@ TEST(CliRadio, CtrlCDuringAReadLeavesNoFileAndFreesThePort) {
     EXPECT_TRUE(again.OpenDevice(sim.Device())) << again.LastErrorText();
 }
 
+TEST(CliRadio, CtrlCDuringTheReadBackSaysTheWriteWasComplete) {
+    CTempDir dir;
+    CSimProcess sim({"--model", "1"});
+    ASSERT_TRUE(sim.Started());
+    ASSERT_EQ(RunTorvak({"new", "--model", "1", "-o", dir.File("w.dat")}).status, 0);
+    const std::string original = dir.Read("w.dat");
+    CCliProcess write({"write", "--device", sim.Device(), "--verify", dir.File("w.dat")});
+    ASSERT_TRUE(write.WaitForError("Reading 10%", 10000));
+    write.Signal(SIGINT);
+    const CliResult result = write.Wait();
+    EXPECT_EQ(result.status, 4) << result.err;
+    EXPECT_TRUE(Contains(result.err, "the write itself was complete")) << result.err;
+    EXPECT_EQ(dir.Read("w.dat"), original);
+}
+
 TEST(CliAlignment, ReadAndWriteThroughTheTestLink) {
     CTempDir dir;
     CSimProcess sim({"--model", "3", "--pattern", "9"});
