@@ -59,7 +59,7 @@ bool SplitCsvRecords(const std::string& text, std::vector<CsvRecord>& records, s
             continue;
         }
         if (c == ',') {
-            recordHasContent = true;
+            // Separators alone do not make a record: spreadsheets save rows of empty cells.
             endField();
             ++i;
             continue;

@@ -14,7 +14,8 @@ struct CsvRecord {
 };
 
 /// Splits a CSV text (LF or CRLF lines, an optional UTF-8 byte order mark) into records;
-/// blank lines give no record. False, with `error` naming the line, for a quote left open.
+/// blank lines and lines of empty unquoted fields (",,,") give no record. False, with `error`
+/// naming the line, for a quote left open.
 bool SplitCsvRecords(const std::string& text, std::vector<CsvRecord>& records, std::string& error);
 
 /// One record as a line (without line end), quoting fields that need it.

@@ -284,9 +284,9 @@ TEST(CsvText, QuotedFieldsSurviveJoinAndSplit) {
     const std::vector<std::string> fields = {"a,b", "say \"hi\"", "two\nlines", "", "plain"};
     std::vector<CsvRecord> records;
     std::string error;
-    ASSERT_TRUE(
-        SplitCsvRecords("\xEF\xBB\xBF" + JoinCsvRecord(fields) + "\r\n\r\nx,y\n", records, error));
-    ASSERT_EQ(records.size(), 2u);
+    ASSERT_TRUE(SplitCsvRecords("\xEF\xBB\xBF" + JoinCsvRecord(fields) + "\r\n\r\nx,y\n, ,\t,\r\n",
+                                records, error));
+    ASSERT_EQ(records.size(), 2u); // a row of empty cells is no record either
     EXPECT_EQ(records[0].fields, fields);
     EXPECT_EQ(records[0].line, 1);
     EXPECT_EQ(records[1].line, 4); // the quoted line end and the blank line count
