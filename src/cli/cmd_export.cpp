@@ -30,7 +30,7 @@ int RunExport(CCliSession& session, const CCommandLine& args) {
     session.Note("exported " + std::to_string(exported) + " channels to " + out);
     if (skipped > 0)
         session.Note("left out " + std::to_string(skipped) +
-                     " channels marked in use without an RX frequency");
+                     " channels marked in use without a valid RX or TX frequency");
     return kExitOk;
 }
 

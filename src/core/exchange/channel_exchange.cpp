@@ -15,6 +15,23 @@ namespace {
 constexpr int kWideIndex = 1;      ///< "W/N" list index of wide
 constexpr int kHighPowerIndex = 1; ///< "TX Power" list index of high
 
+/// A frequency text made of decimal digits around one point. A record whose BCD nibbles hold
+/// other values shows them as hex digits, which no number stands for.
+bool IsDecimalFrequency(const std::string& text) {
+    bool point = false;
+    bool digit = false;
+    for (char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digit = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
 ExchangeTone ToneOf(const std::string& text) {
     return ExchangeToneFromText(text).value_or(ExchangeTone::None());
 }
@@ -32,7 +49,8 @@ std::vector<ExchangeChannel> ReadExchangeChannels(const Image& image, int modelI
         if (!channel.InUse())
             continue;
         const std::string rxText = channel.RxText();
-        if (rxText.empty()) {
+        const std::string txText = channel.TxText();
+        if (!IsDecimalFrequency(rxText) || (!txText.empty() && !IsDecimalFrequency(txText))) {
             if (skipped != nullptr)
                 ++*skipped;
             continue;
@@ -40,7 +58,6 @@ std::vector<ExchangeChannel> ReadExchangeChannels(const Image& image, int modelI
         ExchangeChannel ch;
         ch.number = number;
         ch.rx = FrequencyTextValue(rxText);
-        const std::string txText = channel.TxText();
         if (!txText.empty())
             ch.tx = FrequencyTextValue(txText);
         ch.decode = ToneOf(channel.DecodeToneText());

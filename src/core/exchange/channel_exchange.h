@@ -15,7 +15,8 @@
 namespace torvak {
 
 /// The channels in use (1..channel count), every field set. Channels whose in-use mark has no
-/// RX frequency behind it are left out and counted in `skipped` (if given).
+/// RX frequency behind it, or with an RX or TX frequency whose digits are not decimal, are left out
+/// and counted in `skipped` (if given).
 std::vector<ExchangeChannel> ReadExchangeChannels(const Image& image, int modelIndex,
                                                   XmlDocument& language, int* skipped = nullptr);
 

@@ -7,6 +7,7 @@
 #include "exchange/channel_exchange.h"
 #include "exchange/image_compare.h"
 #include "radio/channel.h"
+#include "radio/channel_records.h"
 #include "radio/default_images.h"
 #include "radio/model_limits.h"
 
@@ -97,6 +98,34 @@ TEST_P(ChannelExchange, ReplacedChannelsKeepWhatCsvCannotCarryAndNewOnesTakeDefa
     const Image before = image;
     ApplyExchangeChannels(image, model, limits, read);
     EXPECT_TRUE(CompareImages(before, image, WholeImage()).empty());
+}
+
+TEST_P(ChannelExchange, ChannelsWithoutAValidFrequencyAreLeftOutAndCounted) {
+    const int model = GetParam().model;
+    XmlDocument language = Language(GetParam().languageFile);
+    Image image = BuildDefaultImage(model, language);
+    CChannel channel;
+    channel.SetRxText("446.00000");
+    channel.SetTxText("446.00000");
+    for (int number = 1; number <= 4; ++number)
+        ASSERT_TRUE(channel.Write(image, model, number));
+    // Channel 2's RX and channel 3's TX hold a BCD nibble above 9; channel 4 no RX at all.
+    const auto record = [&](int number) {
+        return static_cast<std::size_t>(ChannelRecordOffset(model, number));
+    };
+    image[record(2) + kRecordRx] = 0x0A;
+    image[record(3) + kRecordTx + 3] = 0x4B;
+    for (int i = 0; i < 4; ++i)
+        image[record(4) + kRecordRx + static_cast<std::size_t>(i)] = 0xFF;
+    int skipped = 0;
+    const std::vector<ExchangeChannel> read =
+        ReadExchangeChannels(image, model, language, &skipped);
+    std::vector<int> numbers;
+    for (const ExchangeChannel& ch : read)
+        numbers.push_back(ch.number);
+    EXPECT_EQ(numbers, std::vector<int>{1});
+    // A 1 KB channel without an RX frequency is an empty channel, not one left out.
+    EXPECT_EQ(skipped, IsLargeModel(model) ? 3 : 2);
 }
 
 TEST_P(ChannelExchange, RulesFollowTheRadio) {
