@@ -38,8 +38,9 @@ private:
     std::string m_path;
 };
 
-/// Exit status for an output path that cannot be a file: empty, a folder, or in a folder that does
-/// not exist (message printed). Checked before anything is asked or read that would then be lost.
+/// Exit status for an output path that cannot be written: empty, a folder, a read-only file, or in
+/// a folder that does not exist (message printed). Checked before anything is asked or read that
+/// would then be lost.
 int CheckOutputFolder(CCliSession& session, const std::string& path);
 
 /// "PATH: cannot be read: <why>" for an input file that could not be read.

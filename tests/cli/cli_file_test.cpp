@@ -339,6 +339,8 @@ TEST_P(CliOutput, AnOutputThatCannotBeWrittenIsRefusedAndNoInputChanges) {
     ASSERT_EQ(RunTorvak({"align", "save-ini", dir.File("a.dat"), dir.File("a.ini")}).status, 0);
     dir.Write("in.csv", "Location,Frequency\n1,446.000000\n");
     ASSERT_EQ(::mkdir(dir.File("sub").c_str(), 0700), 0);
+    dir.Write("ro.dat", dir.Read("a.dat"));
+    ASSERT_EQ(::chmod(dir.File("ro.dat").c_str(), 0444), 0);
     const std::string data = dir.Read("a.dat");
     const std::string ini = dir.Read("a.ini");
     std::vector<std::string> args;
@@ -373,6 +375,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{{"align", "load-ini", "@a.dat", "@a.ini", "-o", "@sub"}, 2, "is a folder"},
         OutputCase{{"align", "save-ini", "@a.dat", "@sub"}, 2, "is a folder"},
         OutputCase{{"read", "--port", "5", "-o", ""}, 1, "the output file name is empty"},
+        OutputCase{{"read", "--port", "5", "-o", "@ro.dat"}, 2, "ro.dat: is read-only"},
+        OutputCase{{"set", "@ro.dat", "squelch=1"}, 2, "ro.dat: is read-only"},
         OutputCase{{"align", "read", "--port", "5", "-o", "@sub"}, 2, "is a folder"}));
 
 TEST(CliFiles, AProgramFolderWithoutSettingsIsRefused) {
