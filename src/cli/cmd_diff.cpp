@@ -18,9 +18,17 @@ namespace torvak::cli {
 
 namespace {
 
-/// A setting value for the listing; a stored value no list item stands for shows as such.
-std::string Shown(const std::string& text) {
-    return text.empty() ? "(no item)" : text;
+bool IsListSetting(const SettingInfo& info) {
+    return info.codec != SettingCodec::Number && info.codec != SettingCodec::Text &&
+           info.codec != SettingCodec::BroadcastFrequency && info.codec != SettingCodec::PttIdCode;
+}
+
+/// A setting value for the listing: an empty text is shown as such, and for a list as the
+/// stored value no list item stands for.
+std::string Shown(const SettingInfo& info, const std::string& text) {
+    if (!text.empty())
+        return text;
+    return IsListSetting(info) ? "(no item)" : "(empty)";
 }
 
 /// Prints the differing channel fields; returns the number of lines printed.
@@ -71,9 +79,12 @@ int DiffSettings(CDataFile& a, CDataFile& b) {
     for (const SettingInfo& info : ListSettings(model)) {
         if (SettingStoredEqual(a.Doc().RadioImage(), b.Doc().RadioImage(), info))
             continue;
-        std::printf("setting %s: %s -> %s\n", info.name.c_str(),
-                    Shown(GetSettingText(a.Doc().RadioImage(), a.Language(), model, info)).c_str(),
-                    Shown(GetSettingText(b.Doc().RadioImage(), b.Language(), model, info)).c_str());
+        const std::string textA = GetSettingText(a.Doc().RadioImage(), a.Language(), model, info);
+        const std::string textB = GetSettingText(b.Doc().RadioImage(), b.Language(), model, info);
+        // Two stored values can show as one text (an unused fill, a channel not offered).
+        const char* note = textA == textB ? " (shown alike, stored differently)" : "";
+        std::printf("setting %s: %s -> %s%s\n", info.name.c_str(), Shown(info, textA).c_str(),
+                    Shown(info, textB).c_str(), note);
         ++lines;
     }
     return lines;

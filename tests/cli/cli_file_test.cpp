@@ -120,6 +120,20 @@ TEST(CliSettings, NewSetGetDiff) {
     EXPECT_EQ(RunTorvak({"diff", a, dir.File("c.dat")}).status, 2);
 }
 
+TEST(CliSettings, DiffShowsEmptyTextsAndValuesThatOnlyShowAlike) {
+    CTempDir dir;
+    const std::string a = dir.File("a.dat");
+    const std::string b = dir.File("b.dat");
+    ASSERT_EQ(RunTorvak({"new", "--model", "3", "-o", a}).status, 0);
+    // The new image holds an erased code; setting it empty stores it as cleared.
+    ASSERT_EQ(RunTorvak({"set", a, "pttid_code_1=", "power_on_message=AB", "-o", b}).status, 0);
+    const CliResult diff = RunTorvak({"diff", a, b});
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_EQ(diff.out, "setting power_on_message: (empty) -> AB\n"
+                        "setting pttid_code_1: (empty) -> (empty) (shown alike, stored "
+                        "differently)\n");
+}
+
 TEST(CliSettings, ABadValueRefusesTheWholeCommand) {
     CTempDir dir;
     const std::string a = dir.File("a.dat");
