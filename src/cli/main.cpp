@@ -1,7 +1,9 @@
 // torvak: the command-line tool. Global options come before the command; every
 // command also takes --help, --quiet and --app-dir among its own options.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,15 @@ const CommandDef* TakeCommand(const std::vector<std::string>& args, std::size_t&
     return FindCommand(name);
 }
 
+/// A listing that did not reach its destination (a full disk, a closed pipe) is a failure a
+/// script must see, not a success.
+int FinishOutput(int status) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
+        return status;
+    std::fprintf(stderr, "torvak: the output could not be written: %s\n", std::strerror(errno));
+    return status == kExitOk ? kExitBadInput : status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -41,11 +52,11 @@ int main(int argc, char** argv) {
         const std::string& arg = args[index];
         if (arg == "--version") {
             std::printf("torvak %s\n", TORVAK_VERSION);
-            return kExitOk;
+            return FinishOutput(kExitOk);
         }
         if (arg == "--help" || arg == "-h") {
             std::fputs(ToolHelp().c_str(), stdout);
-            return kExitOk;
+            return FinishOutput(kExitOk);
         }
         if (arg == "--quiet" || arg == "-q") {
             quiet = true;
@@ -83,7 +94,7 @@ int main(int argc, char** argv) {
         return UsageError(error, hint);
     if (commandLine.Has("--help") || commandLine.Has("-h")) {
         std::fputs(CommandHelp(*def).c_str(), stdout);
-        return kExitOk;
+        return FinishOutput(kExitOk);
     }
     const int count = static_cast<int>(commandLine.Positionals().size());
     if (count < def->minPositionals)
@@ -97,5 +108,6 @@ int main(int argc, char** argv) {
     CCliSession session(appDir, quiet, argv[0]);
     if (def->needsApplication && !session.Start())
         return kExitBadInput;
-    return def->handler(session, commandLine);
+    const int status = def->handler(session, commandLine);
+    return FinishOutput(status);
 }

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "cli_runner.h"
 #include "temp_dir.h"
@@ -48,6 +51,23 @@ TEST(CliUsage, EveryCommandDocumentsItself) {
     const CliResult version = RunTorvak({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(Contains(version.out, "torvak ")) << version.out;
+}
+
+TEST(CliUsage, AListingThatCannotBeWrittenFails) {
+    if (::access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    CTempDir dir;
+    ASSERT_EQ(RunTorvak({"new", "--model", "3", "-o", dir.File("a.dat")}).status, 0);
+    for (const std::string& command : std::vector<std::string>{
+             "--help", "get " + dir.File("a.dat"), "channels --all " + dir.File("a.dat")}) {
+        const std::string line =
+            TorvakPath() + " " + command + " >/dev/full 2>" + dir.File("err.txt");
+        const int status = std::system(line.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << command;
+        EXPECT_TRUE(Contains(dir.Read("err.txt"), "the output could not be written"))
+            << dir.Read("err.txt");
+    }
 }
 
 struct UsageCase {
