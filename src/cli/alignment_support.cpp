@@ -6,6 +6,7 @@
 #include "cli_session.h"
 #include "data_file.h"
 #include "exit_status.h"
+#include "interrupt_guard.h"
 #include "link/serial.h"
 #include "radio_link.h"
 #include "testmode/alignment_map.h"
@@ -89,6 +90,9 @@ int ReadAlignmentFromRadio(CCliSession& session, CRadioLink& link, CDataFile& fi
                            std::string& infoText) {
     if (int status = link.CheckPort(); status != kExitOk)
         return status;
+    // The exchanges are short: Ctrl+C is taken once they are over, with the radio out of test
+    // mode and the port closed, and then nothing is saved.
+    CInterruptGuard interrupt;
     CSerial serial;
     TestLinkContext context = MakeContext(link, serial, file);
     const bool ok = TestCommand(TestCode::EnterTest, context) == 1 &&
@@ -97,6 +101,8 @@ int ReadAlignmentFromRadio(CCliSession& session, CRadioLink& link, CDataFile& fi
         infoText = context.infoText;
     TestCommand(TestCode::EndAndClose, context);
     serial.Close();
+    if (CInterruptGuard::Interrupted())
+        return session.Fail(kExitCancelled, "cancelled; nothing was written");
     if (!ok)
         return LinkFailure(session, link, file);
     link.UsePort(context.port);
@@ -111,12 +117,17 @@ int WriteAlignmentToRadio(CCliSession& session, CRadioLink& link, CDataFile& fil
     layout.Load(file.Language());
     Image& image = file.Doc().RadioImage();
     BlockToImage(ImageToBlock(image, model), model, layout.ColNum(), image);
+    CInterruptGuard interrupt;
     CSerial serial;
     TestLinkContext context = MakeContext(link, serial, file);
     const bool ok = TestCommand(TestCode::EnterTest, context) == 1 &&
                     TestCommand(TestCode::WriteAlignment, context) == 1;
     TestCommand(TestCode::EndAndClose, context);
     serial.Close();
+    if (CInterruptGuard::Interrupted())
+        return session.Fail(kExitCancelled,
+                            ok ? "cancelled after the alignment values were written"
+                               : "cancelled; the radio may hold part of the values");
     if (!ok)
         return LinkFailure(session, link, file);
     return kExitOk;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <unistd.h>
 
 #include "cli_runner.h"
 #include "link/serial.h"
@@ -228,6 +229,23 @@ TEST(CliRadio, CtrlCDuringTheReadBackSaysTheWriteWasComplete) {
     EXPECT_EQ(result.status, 4) << result.err;
     EXPECT_TRUE(Contains(result.err, "the write itself was complete")) << result.err;
     EXPECT_EQ(dir.Read("w.dat"), original);
+}
+
+TEST(CliAlignment, CtrlCDuringTheTestLinkCancelsAndSavesNothing) {
+    CTempDir dir;
+    CSimProcess sim({"--model", "3", "--fault", "silence", "--log", dir.File("sim.log")});
+    ASSERT_TRUE(sim.Started());
+    CCliProcess read({"align", "read", "--device", sim.Device(), "--model", "3", "--password",
+                      kAlignmentPassword, "-o", dir.File("a.dat")});
+    // The first request the radio sees shows the exchange has begun.
+    for (int waited = 0; dir.Read("sim.log").empty() && waited < 10000; waited += 5)
+        usleep(5000);
+    ASSERT_FALSE(dir.Read("sim.log").empty());
+    read.Signal(SIGINT);
+    const CliResult result = read.Wait();
+    EXPECT_EQ(result.status, 4) << result.err;
+    EXPECT_TRUE(Contains(result.err, "cancelled; nothing was written")) << result.err;
+    EXPECT_TRUE(dir.Read("a.dat").empty());
 }
 
 TEST(CliAlignment, ReadAndWriteThroughTheTestLink) {
