@@ -78,9 +78,21 @@ int main(int argc, char** argv) {
     const std::string given = args[index];
     const CommandDef* def = TakeCommand(args, index);
     if (def == nullptr) {
-        if (given == "align")
-            return UsageError("align needs one of: show, read, write, load-ini, save-ini",
+        if (given == "align") {
+            if (index < args.size() && (args[index] == "--help" || args[index] == "-h")) {
+                std::string help = "usage: torvak align COMMAND [ARGS]\n\ncommands:\n";
+                for (const CommandDef& command : Commands()) {
+                    if (command.name.rfind("align ", 0) == 0)
+                        help += "  " + command.name + " " + command.usage + "\n";
+                }
+                std::fputs(help.c_str(), stdout);
+                return FinishOutput(kExitOk);
+            }
+            const std::string which =
+                index < args.size() ? "unknown align command " + args[index] + "; " : "";
+            return UsageError(which + "align needs one of: show, read, write, load-ini, save-ini",
                               "try: torvak align show --help");
+        }
         return UsageError("unknown command " + given, "try: torvak --help");
     }
 
@@ -90,6 +102,8 @@ int main(int argc, char** argv) {
     std::string error;
     const std::vector<std::string> rest(args.begin() + static_cast<long>(index), args.end());
     const std::string hint = "try: torvak " + def->name + " --help";
+    const std::string usage =
+        "usage: torvak " + def->name + (def->usage.empty() ? "" : " " + def->usage);
     if (!commandLine.Parse(rest, options, error))
         return UsageError(error, hint);
     if (commandLine.Has("--help") || commandLine.Has("-h")) {
@@ -98,9 +112,9 @@ int main(int argc, char** argv) {
     }
     const int count = static_cast<int>(commandLine.Positionals().size());
     if (count < def->minPositionals)
-        return UsageError("missing arguments", "usage: torvak " + def->name + " " + def->usage);
+        return UsageError("missing arguments", usage);
     if (def->maxPositionals >= 0 && count > def->maxPositionals)
-        return UsageError("too many arguments", "usage: torvak " + def->name + " " + def->usage);
+        return UsageError("too many arguments", usage);
 
     if (auto value = commandLine.Value("--app-dir"))
         appDir = *value;

@@ -48,6 +48,9 @@ TEST(CliUsage, EveryCommandDocumentsItself) {
         EXPECT_EQ(help.status, 0) << command;
         EXPECT_TRUE(Contains(help.out, "usage: torvak " + command)) << help.out;
     }
+    const CliResult align = RunTorvak({"align", "--help"});
+    EXPECT_EQ(align.status, 0);
+    EXPECT_TRUE(Contains(align.out, "  align load-ini FILE IN.ini [-o OUT]\n")) << align.out;
     const CliResult version = RunTorvak({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(Contains(version.out, "torvak ")) << version.out;
@@ -103,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"read", "--port", "0", "-o", "x.dat"}, "--port takes 1..255"},
                     UsageCase{{"read", "--port", "3", "--auto", "-o", "x.dat"}, "only one of"},
                     UsageCase{{"align"}, "align needs one of"},
+                    UsageCase{{"align", "bogus"}, "unknown align command bogus; align needs"},
+                    UsageCase{{"ports", "extra"}, "too many arguments\nusage: torvak ports\n"},
                     UsageCase{{"set", "x.dat", "squelch"}, "is not NAME=VALUE"}));
 
 // ---- new, set, get, diff -------------------------------------------------------
