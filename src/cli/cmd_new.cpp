@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "data_file.h"
 #include "exit_status.h"
+#include "util/file_io.h"
 
 namespace torvak::cli {
 
@@ -25,6 +26,14 @@ int RunNew(CCliSession& session, const CCommandLine& args) {
     CDataFile file;
     if (int status = file.CreateNew(session, model); status != kExitOk)
         return status;
+    // Without the model's default image the file holds only the reset image and the profile:
+    // no identification, no range, which a radio refuses; the user is told, not left to find out.
+    const std::string defaultImage = file.Doc().DefaultImagePath();
+    const std::optional<Bytes> defaults = ReadFilePrefix(defaultImage, kDataFileSize);
+    if (!defaults || defaults->size() < kDataFileSize)
+        return session.Fail(kExitBadInput,
+                            defaultImage + (defaults ? ": is short" : ": is missing") +
+                                "; the program folder is incomplete, nothing written");
     if (int status = file.Save(session, *out); status != kExitOk)
         return status;
     session.Note("created " + *out + " (model " + std::to_string(model) + ", " +

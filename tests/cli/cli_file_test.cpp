@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -425,6 +426,30 @@ TEST(CliFiles, AProgramFolderWithoutSettingsIsRefused) {
     EXPECT_TRUE(Contains(result.err, "Can not find the file " + dir.File("setting.xml") + " !"))
         << result.err;
     EXPECT_TRUE(dir.Read("a.dat").empty());
+}
+
+TEST(CliFiles, NewRefusesWithoutTheModelsDefaultImage) {
+    CTempDir dir;
+    const std::filesystem::path app = dir.File("app");
+    // The settings, the language files and the model's folder: all a program folder needs.
+    std::filesystem::create_directory(app);
+    for (const auto& entry : std::filesystem::directory_iterator(TORVAK_APP_DIR)) {
+        if (entry.path().extension() == ".xml")
+            std::filesystem::copy(entry.path(), app / entry.path().filename());
+    }
+    std::filesystem::copy(std::filesystem::path(TORVAK_APP_DIR) / "m3", app / "m3");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {std::string(100, 'x'), "m3/default.dat: is short"}, {"", "m3/default.dat: is missing"}};
+    for (const auto& [content, message] : cases) {
+        std::filesystem::remove(app / "m3" / "default.dat");
+        if (!content.empty())
+            dir.Write("app/m3/default.dat", content);
+        const CliResult result =
+            RunTorvak({"--app-dir", app.string(), "new", "--model", "3", "-o", dir.File("a.dat")});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(Contains(result.err, message)) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("a.dat")));
+    }
 }
 
 TEST(CliFiles, InfoDescribesTheFile) {
