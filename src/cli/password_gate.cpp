@@ -52,8 +52,11 @@ std::optional<std::string> PromptOnTerminal(const std::string& prompt) {
 std::optional<std::string> AskPassword(const std::string& prompt) {
     if (::isatty(STDIN_FILENO) == 1)
         return PromptOnTerminal(prompt);
+    // Ctrl+C while waiting for the line ends the command through its normal way out, so a
+    // temporary port folder made for --device is removed.
+    CInterruptGuard interrupt(false);
     std::string line;
-    if (!std::getline(std::cin, line))
+    if (!std::getline(std::cin, line) || CInterruptGuard::Interrupted())
         return std::nullopt;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();

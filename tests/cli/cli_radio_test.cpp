@@ -248,6 +248,35 @@ TEST(CliAlignment, CtrlCDuringTheTestLinkCancelsAndSavesNothing) {
     EXPECT_TRUE(dir.Read("a.dat").empty());
 }
 
+TEST(CliAlignment, CtrlCAtThePasswordCancelsAndRemovesThePortFolder) {
+    CTempDir dir;
+    CSimProcess sim({"--model", "3"});
+    ASSERT_TRUE(sim.Started());
+    const std::string device = dir.File("radio");
+    ASSERT_EQ(::symlink(sim.Device().c_str(), device.c_str()), 0);
+    const auto mapped = [&device]() {
+        // The folder --device makes maps COM1 to the device given.
+        for (const auto& entry : std::filesystem::directory_iterator("/tmp")) {
+            std::error_code error;
+            if (entry.path().filename().string().rfind("torvak-device-", 0) == 0 &&
+                std::filesystem::read_symlink(entry.path() / "COM1", error).string() == device)
+                return true;
+        }
+        return false;
+    };
+    CCliProcess read({"align", "read", "--device", device, "--model", "3", "-o", dir.File("a.dat")},
+                     true);
+    if (!read.WaitForInputRead(10000))
+        GTEST_SKIP() << "the system does not show what a process waits for";
+    EXPECT_TRUE(mapped());
+    read.Signal(SIGINT);
+    const CliResult result = read.Wait();
+    EXPECT_EQ(result.status, 4) << result.err;
+    EXPECT_TRUE(Contains(result.err, "cancelled")) << result.err;
+    EXPECT_FALSE(mapped());
+    EXPECT_TRUE(dir.Read("a.dat").empty());
+}
+
 TEST(CliAlignment, ReadAndWriteThroughTheTestLink) {
     CTempDir dir;
     CSimProcess sim({"--model", "3", "--pattern", "9"});

@@ -2,8 +2,10 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,14 +106,32 @@ CliResult RunTorvak(const std::vector<std::string>& args, const std::string& inp
     return result;
 }
 
-CCliProcess::CCliProcess(const std::vector<std::string>& args) {
-    int in = -1;
-    m_pid = Spawn(args, in, m_out, m_err);
-    if (in >= 0)
-        ::close(in);
+CCliProcess::CCliProcess(const std::vector<std::string>& args, bool keepInput) {
+    m_pid = Spawn(args, m_in, m_out, m_err);
+    if (!keepInput && m_in >= 0) {
+        ::close(m_in);
+        m_in = -1;
+    }
+}
+
+bool CCliProcess::WaitForInputRead(int timeoutMs) const {
+    // /proc/PID/syscall starts with the number of the call the process is blocked in and its
+    // first argument: a read of descriptor 0.
+    const std::string path = "/proc/" + std::to_string(m_pid) + "/syscall";
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        std::ifstream in(path);
+        long number = -1;
+        std::string first;
+        if (in >> number >> first && number == SYS_read && first == "0x0")
+            return true;
+        ::usleep(10000);
+    }
+    return false;
 }
 
 CCliProcess::~CCliProcess() {
+    if (m_in >= 0)
+        ::close(m_in);
     if (m_pid > 0) {
         ::kill(m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
@@ -143,6 +163,10 @@ void CCliProcess::Signal(int signal) const {
 }
 
 CliResult CCliProcess::Wait() {
+    if (m_in >= 0) {
+        ::close(m_in);
+        m_in = -1;
+    }
     for (int waited = 0; (m_out >= 0 || m_err >= 0) && waited < kRunTimeoutMs; waited += 50)
         Drain(50);
     if (m_pid > 0) {

@@ -23,7 +23,8 @@ CliResult RunTorvak(const std::vector<std::string>& args, const std::string& inp
 /// A torvak run in the background, for tests that interrupt it.
 class CCliProcess {
 public:
-    explicit CCliProcess(const std::vector<std::string>& args);
+    /// Starts torvak; with `keepInput` its standard input stays open (and empty) until the end.
+    explicit CCliProcess(const std::vector<std::string>& args, bool keepInput = false);
     /// Kills and reaps the process if it still runs.
     ~CCliProcess();
     CCliProcess(const CCliProcess&) = delete;
@@ -31,6 +32,9 @@ public:
 
     /// Reads standard error until it contains `text` or `timeoutMs` passed; true when it does.
     bool WaitForError(const std::string& text, int timeoutMs);
+    /// Waits until the process blocks reading its standard input; false after `timeoutMs` or
+    /// where the system does not show what a process waits for.
+    bool WaitForInputRead(int timeoutMs) const;
     /// Sends a signal.
     void Signal(int signal) const;
     /// Waits for the end (reading the rest of the output); the result of the run.
@@ -40,6 +44,7 @@ private:
     void Drain(int timeoutMs);
 
     int m_pid = -1;
+    int m_in = -1;
     int m_out = -1;
     int m_err = -1;
     CliResult m_result;
