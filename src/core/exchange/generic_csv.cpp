@@ -298,6 +298,8 @@ private:
                           m_rules.dcsCodes.end())
             return Refuse(column, Quoted(text) + " is not a DCS code of this radio");
         std::string polarity = Field(kDtcsPolarity).value_or("");
+        std::transform(polarity.begin(), polarity.end(), polarity.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         if (polarity.empty())
             polarity = "NN";
         if (polarity.size() != 2 || (polarity[0] != 'N' && polarity[0] != 'R') ||
@@ -310,39 +312,41 @@ private:
     bool ReadTones(ExchangeChannel& channel) {
         channel.encode = ExchangeTone::None();
         channel.decode = ExchangeTone::None();
+        // Words are taken without regard to case, as Duplex and Power are.
         const std::string tone = Field(kTone).value_or("");
+        const std::string toneWord = Lower(tone);
         if (tone.empty())
             return true;
-        if (tone == "Tone")
+        if (toneWord == "tone")
             return ReadCtcss(kRTone, channel.encode);
-        if (tone == "TSQL") {
+        if (toneWord == "tsql") {
             if (!ReadCtcss(kCTone, channel.encode))
                 return false;
             channel.decode = channel.encode;
             return true;
         }
-        if (tone == "DTCS")
+        if (toneWord == "dtcs")
             return ReadDcs(kDtcsCode, 0, channel.encode) && ReadDcs(kDtcsCode, 1, channel.decode);
-        if (tone != "Cross")
+        if (toneWord != "cross")
             return Refuse(kTone, Quoted(tone) + " is not one of \"\", Tone, TSQL, DTCS, Cross");
         const std::string cross = Field(kCrossMode).value_or("");
         const std::size_t arrow = cross.find("->");
-        const std::string from = arrow == std::string::npos ? "?" : cross.substr(0, arrow);
-        const std::string to = arrow == std::string::npos ? "?" : cross.substr(arrow + 2);
-        const bool known = (from.empty() || from == "Tone" || from == "DTCS") &&
-                           (to.empty() || to == "Tone" || to == "DTCS") &&
+        const std::string from = arrow == std::string::npos ? "?" : Lower(cross.substr(0, arrow));
+        const std::string to = arrow == std::string::npos ? "?" : Lower(cross.substr(arrow + 2));
+        const bool known = (from.empty() || from == "tone" || from == "dtcs") &&
+                           (to.empty() || to == "tone" || to == "dtcs") &&
                            !(from.empty() && to.empty());
         if (!known)
             return Refuse(kCrossMode, Quoted(cross) + " is not one of Tone->Tone, Tone->DTCS, "
                                                       "DTCS->Tone, ->Tone, ->DTCS, DTCS->, "
                                                       "DTCS->DTCS");
-        if (from == "Tone" && !ReadCtcss(kRTone, channel.encode))
+        if (from == "tone" && !ReadCtcss(kRTone, channel.encode))
             return false;
-        if (from == "DTCS" && !ReadDcs(kDtcsCode, 0, channel.encode))
+        if (from == "dtcs" && !ReadDcs(kDtcsCode, 0, channel.encode))
             return false;
-        if (to == "Tone" && !ReadCtcss(kCTone, channel.decode))
+        if (to == "tone" && !ReadCtcss(kCTone, channel.decode))
             return false;
-        if (to == "DTCS" && !ReadDcs(kRxDtcsCode, 1, channel.decode))
+        if (to == "dtcs" && !ReadDcs(kRxDtcsCode, 1, channel.decode))
             return false;
         return true;
     }
@@ -351,9 +355,9 @@ private:
         const std::string mode = Field(kMode).value_or("");
         if (mode.empty())
             return true;
-        if (mode == "FM")
+        if (Lower(mode) == "fm")
             channel.wide = true;
-        else if (mode == "NFM")
+        else if (Lower(mode) == "nfm")
             channel.wide = false;
         else
             return Refuse(kMode, Quoted(mode) + " is not FM or NFM");
@@ -364,9 +368,9 @@ private:
         std::optional<std::string> skip = Field(kSkip);
         if (!skip)
             return true;
-        if (skip->empty() || *skip == "P")
+        if (skip->empty() || Lower(*skip) == "p")
             channel.scan = true;
-        else if (*skip == "S")
+        else if (Lower(*skip) == "s")
             channel.scan = false;
         else
             return Refuse(kSkip, Quoted(*skip) + " is not empty or S");

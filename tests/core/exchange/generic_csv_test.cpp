@@ -193,6 +193,20 @@ TEST(CsvImport, ModeAndSkip) {
     EXPECT_EQ(wide.scan, true);
 }
 
+TEST(CsvImport, WordsAreTakenWithoutRegardToCase) {
+    const ExchangeChannel cross =
+        ImportOne("Location,Frequency,Tone,rToneFreq,RxDtcsCode,DtcsPolarity,CrossMode,Mode,Skip\n"
+                  "1,446.0,cross,67.0,025,nr,tone->dtcs,nfm,s\n");
+    EXPECT_EQ(cross.encode, ExchangeTone::Ctcss(670));
+    EXPECT_EQ(cross.decode, ExchangeTone::Dcs(25, true));
+    EXPECT_EQ(cross.wide, false);
+    EXPECT_EQ(cross.scan, false);
+    const ExchangeChannel tsql =
+        ImportOne("Location,Frequency,Tone,cToneFreq,Mode\n1,446.0,Tsql,100.0,Fm\n");
+    EXPECT_EQ(tsql.decode, ExchangeTone::Ctcss(1000));
+    EXPECT_EQ(tsql.wide, true);
+}
+
 TEST(CsvImport, NamesOnARadioWithoutThemAreReportedNotRefused) {
     CsvImportRules rules = UhfRules();
     rules.hasNames = false;
