@@ -129,10 +129,10 @@ Image BuildVariantImage(int modelIndex, XmlDocument& language, const RangeItem& 
 }
 
 Bytes DataFileFromImage(int modelIndex, const Image& image) {
-    Bytes bytes(kHeaderSize, 0);
+    Bytes bytes(kDataFileSize, 0);
     std::memcpy(bytes.data(), kDataFileMagic, kDataFileMagicLength);
     bytes[kHeaderModelOffset] = static_cast<std::uint8_t>(modelIndex & 0xFF);
-    bytes.insert(bytes.end(), image.begin(), image.end());
+    std::copy(image.begin(), image.end(), bytes.begin() + kHeaderSize);
     return bytes;
 }
 

@@ -44,14 +44,13 @@ std::int64_t LeadingInteger(const std::string& text) {
 // Moves the decimal point `places` to the right (appending zeros as needed) and reads the
 // leading integer: "146.25" with 5 places reads 14625000.
 std::int64_t ShiftedValue(const std::string& text, int places) {
-    std::string s = text;
-    if (s.find('.') == std::string::npos)
-        s += '.';
-    s.append(static_cast<std::size_t>(places), '0');
-    const std::size_t dot = s.find('.');
-    s.insert(dot + 1 + static_cast<std::size_t>(places), ".");
-    s.erase(dot, 1);
-    return LeadingInteger(s);
+    const std::size_t shift = static_cast<std::size_t>(places);
+    const std::size_t dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    std::string fraction = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+    if (fraction.size() < shift)
+        fraction.append(shift - fraction.size(), '0');
+    return LeadingInteger(whole + fraction.substr(0, shift) + "." + fraction.substr(shift));
 }
 
 int HexValue(char c) {
