@@ -28,13 +28,9 @@ int RunAlignRead(CCliSession& session, const CCommandLine& args) {
         if (int status = file.Open(session, args.Positionals()[0]); status != kExitOk)
             return status;
     } else {
-        int model = session.App().ModelIndex();
-        if (auto text = args.Value("--model")) {
-            std::optional<int> value = ParseIntArgument(*text, 0, 4);
-            if (!value)
-                return session.Fail(kExitUsage, "--model takes 0..4, not \"" + *text + "\"");
-            model = *value;
-        }
+        int model = 0;
+        if (int status = ModelOption(session, args, model); status != kExitOk)
+            return status;
         if (int status = file.CreateNew(session, model); status != kExitOk)
             return status;
     }

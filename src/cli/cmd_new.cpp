@@ -14,13 +14,9 @@ int RunNew(CCliSession& session, const CCommandLine& args) {
     const std::optional<std::string> out = args.Value("-o");
     if (!out)
         return session.Fail(kExitUsage, "new needs -o FILE");
-    int model = session.App().ModelIndex();
-    if (auto text = args.Value("--model")) {
-        std::optional<int> value = ParseIntArgument(*text, 0, 4);
-        if (!value)
-            return session.Fail(kExitUsage, "--model takes 0..4, not \"" + *text + "\"");
-        model = *value;
-    }
+    int model = 0;
+    if (int status = ModelOption(session, args, model); status != kExitOk)
+        return status;
     if (int status = CheckOutputFolder(session, *out); status != kExitOk)
         return status;
     CDataFile file;

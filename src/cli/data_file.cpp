@@ -7,6 +7,7 @@
 
 #include "app/program_dir.h"
 #include "cli_session.h"
+#include "command_line.h"
 #include "exchange/model_language.h"
 #include "exit_status.h"
 #include "text/text_catalogue.h"
@@ -83,6 +84,17 @@ int CDataFile::Save(CCliSession& session, const std::string& path) {
         if (!saved.detail.empty())
             text += " (" + saved.detail + ")";
         return session.Fail(kExitBadInput, path + ": " + OneLine(text));
+    }
+    return kExitOk;
+}
+
+int ModelOption(CCliSession& session, const CCommandLine& args, int& model) {
+    model = session.App().ModelIndex();
+    if (auto text = args.Value("--model")) {
+        std::optional<int> value = ParseIntArgument(*text, 0, 4);
+        if (!value)
+            return session.Fail(kExitUsage, "--model takes 0..4, not \"" + *text + "\"");
+        model = *value;
     }
     return kExitOk;
 }

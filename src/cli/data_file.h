@@ -43,6 +43,11 @@ private:
 /// would then be lost.
 int CheckOutputFolder(CCliSession& session, const std::string& path);
 
+class CCommandLine;
+/// The model index a command works with: `--model N` when given, else the one the language file
+/// selects. Exit status 1 with a message for a value outside 0..4.
+int ModelOption(CCliSession& session, const CCommandLine& args, int& model);
+
 /// "PATH: cannot be read: <why>" for an input file that could not be read.
 std::string ReadFailureText(const std::string& path);
 
