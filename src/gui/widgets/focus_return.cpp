@@ -1,5 +1,7 @@
 #include "widgets/focus_return.h"
 
+#include <QKeyEvent>
+
 namespace torvak {
 
 void ReturnFocus(QWidget* edit, const QPointer<QWidget>& owner, bool orNext) {
@@ -20,6 +22,15 @@ void ReturnFocus(QWidget* edit, const QPointer<QWidget>& owner, bool orNext) {
             next->setFocus(Qt::TabFocusReason);
         }
     }
+}
+
+bool ClaimEndEditKeys(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        IsEndEditKey(static_cast<QKeyEvent*>(event)->key())) {
+        event->accept();
+        return true;
+    }
+    return false;
 }
 
 bool IsEndEditKey(int key) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where the keyboard focus goes when an in-place edit is finished with Enter or Esc.
 
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,5 +14,9 @@ void ReturnFocus(QWidget* edit, const QPointer<QWidget>& owner, bool orNext);
 
 /// True for the keys that end an in-place edit (Return, Enter, Escape).
 bool IsEndEditKey(int key);
+
+/// Claims Enter and Esc in a shortcut-override event, so that no dialog shortcut (default
+/// button, reject) takes them before the edit sees them. True when the event was claimed.
+bool ClaimEndEditKeys(QEvent* event);
 
 } // namespace torvak

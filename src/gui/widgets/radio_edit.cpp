@@ -71,13 +71,7 @@ bool CRadioEdit::Accepts(const QKeyEvent* event) const {
 }
 
 bool CRadioEdit::event(QEvent* event) {
-    // Claim Enter and Esc before any dialog shortcut can take them.
-    if (event->type() == QEvent::ShortcutOverride &&
-        IsEndEditKey(static_cast<QKeyEvent*>(event)->key())) {
-        event->accept();
-        return true;
-    }
-    return QLineEdit::event(event);
+    return ClaimEndEditKeys(event) || QLineEdit::event(event);
 }
 
 void CRadioEdit::keyPressEvent(QKeyEvent* event) {

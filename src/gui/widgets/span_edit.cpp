@@ -104,12 +104,7 @@ std::int32_t CSpanEdit::Step(int direction) {
 }
 
 bool CSpanEdit::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride &&
-        IsEndEditKey(static_cast<QKeyEvent*>(event)->key())) {
-        event->accept();
-        return true;
-    }
-    return QLineEdit::event(event);
+    return ClaimEndEditKeys(event) || QLineEdit::event(event);
 }
 
 void CSpanEdit::keyPressEvent(QKeyEvent* event) {
