@@ -47,4 +47,15 @@ bool ConnectClone(CTransferJob& job, const HandshakeFunction& handshake) {
     return true;
 }
 
+void FinishClone(CTransferJob& job, bool writing) {
+    CSerial& port = *job.m_port;
+    job.m_progress.store(100);
+    port.WriteByte(kSendDelayMs, kEndCommand);
+    if (writing) {
+        (void)port.ReadByte(kFinalReplyTimeoutMs);
+    }
+    SleepMs(kEndPauseMs);
+    job.m_status.store(writing ? kStatusWriteDone : kStatusReadDone);
+}
+
 } // namespace torvak

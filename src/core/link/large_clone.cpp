@@ -66,10 +66,7 @@ void ReadImage(CTransferJob& job) {
         job.m_status.store(kStatusCommError);
         return;
     }
-    job.m_progress.store(100);
-    port.WriteByte(kSendDelayMs, kEndCommand);
-    SleepMs(kEndPauseMs);
-    job.m_status.store(kStatusReadDone);
+    FinishClone(job, false);
 }
 
 void WriteImage(CTransferJob& job) {
@@ -91,11 +88,7 @@ void WriteImage(CTransferJob& job) {
         job.m_progress.store(kWriteProgressFactor * k / kWriteProgressScale);
         job.m_status.store(kStatusWriteBlock);
     }
-    job.m_progress.store(100);
-    port.WriteByte(kSendDelayMs, kEndCommand);
-    (void)port.ReadByte(kFinalReplyTimeoutMs);
-    SleepMs(kEndPauseMs);
-    job.m_status.store(kStatusWriteDone);
+    FinishClone(job, true);
 }
 
 } // namespace

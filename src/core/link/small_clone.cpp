@@ -95,10 +95,7 @@ void ReadImage(CTransferJob& job) {
         SleepMs(kBlockPauseMs);
         job.m_status.store(kStatusReadBlock);
     }
-    job.m_progress.store(100);
-    port.WriteByte(kSendDelayMs, kEndCommand);
-    SleepMs(kEndPauseMs);
-    job.m_status.store(kStatusReadDone);
+    FinishClone(job, false);
 }
 
 void WriteImage(CTransferJob& job) {
@@ -128,11 +125,7 @@ void WriteImage(CTransferJob& job) {
         job.m_status.store(kStatusWriteBlock);
         SleepMs(kBlockPauseMs);
     }
-    job.m_progress.store(100);
-    port.WriteByte(kSendDelayMs, kEndCommand);
-    (void)port.ReadByte(kFinalReplyTimeoutMs);
-    SleepMs(kEndPauseMs);
-    job.m_status.store(kStatusWriteDone);
+    FinishClone(job, true);
 }
 
 } // namespace
