@@ -24,6 +24,22 @@ void ReturnFocus(QWidget* edit, const QPointer<QWidget>& owner, bool orNext) {
     }
 }
 
+bool EndEditOnKey(QLineEdit* edit, QKeyEvent* event, QString& savedText,
+                  const QPointer<QWidget>& owner, bool orNext) {
+    const int key = event->key();
+    if (!IsEndEditKey(key)) {
+        return false;
+    }
+    if (key == Qt::Key_Escape) {
+        edit->setText(savedText);
+    } else {
+        savedText = edit->text();
+    }
+    event->accept(); // the dialog neither presses its default button nor cancels
+    ReturnFocus(edit, owner, orNext);
+    return true;
+}
+
 bool ClaimEndEditKeys(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride &&
         IsEndEditKey(static_cast<QKeyEvent*>(event)->key())) {

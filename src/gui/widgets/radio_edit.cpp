@@ -75,17 +75,10 @@ bool CRadioEdit::event(QEvent* event) {
 }
 
 void CRadioEdit::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (IsEndEditKey(key)) {
-        if (key == Qt::Key_Escape) {
-            setText(m_savedText);
-        } else {
-            m_savedText = text();
-        }
-        event->accept(); // the dialog neither presses its default button nor cancels
-        ReturnFocus(this, m_owner, true);
+    if (EndEditOnKey(this, event, m_savedText, m_owner, true)) {
         return;
     }
+    const int key = event->key();
     if (IsTypedCharacter(event)) {
         if (!Accepts(event)) {
             event->accept();

@@ -108,17 +108,10 @@ bool CSpanEdit::event(QEvent* event) {
 }
 
 void CSpanEdit::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (IsEndEditKey(key)) {
-        if (key == Qt::Key_Escape) {
-            setText(m_savedText);
-        } else {
-            m_savedText = text();
-        }
-        event->accept();
-        ReturnFocus(this, m_owner, false);
+    if (EndEditOnKey(this, event, m_savedText, m_owner, false)) {
         return;
     }
+    const int key = event->key();
     const QString typed = event->text();
     if (!typed.isEmpty() && key != Qt::Key_Delete) {
         if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
