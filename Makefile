@@ -3,7 +3,7 @@ BUILD     ?= build
 JOBS      ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps configure build run test sanitize tsan demo clean
+.PHONY: all deps configure build run test package sanitize tsan demo clean
 
 all: build
 
@@ -27,6 +27,10 @@ demo: build
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# A .deb of the installation in $(BUILD)/packages/ (CPack; dependencies from dpkg-shlibdeps).
+package: build
+	cmake --build $(BUILD) --target package
 
 # AddressSanitizer + UndefinedBehaviorSanitizer build running the whole suite.
 sanitize: deps
