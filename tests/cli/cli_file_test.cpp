@@ -32,9 +32,10 @@ std::string ReadFileText(const std::string& path) {
 
 TEST(CliUsage, EveryCommandDocumentsItself) {
     const std::vector<std::string> commands = {
-        "new",        "info",        "channels",       "get",           "set",   "diff",
-        "export",     "import",      "ports",          "read",          "write", "align show",
-        "align read", "align write", "align load-ini", "align save-ini"};
+        "new",         "info",           "channels",      "get",        "set",
+        "diff",        "export",         "import",        "dump",       "load",
+        "ports",       "read",           "write",         "align show", "align read",
+        "align write", "align load-ini", "align save-ini"};
     const CliResult tool = RunTorvak({"--help"});
     EXPECT_EQ(tool.status, 0);
     for (const std::string& command : commands) {

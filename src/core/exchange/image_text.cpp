@@ -112,6 +112,8 @@ public:
     const ModelLimits& Limits() const { return m_limits; }
     /// True when no named field owns every bit of the byte.
     bool Unowned(std::size_t offset) const { return m_owned[offset] != 0xFF; }
+    /// The bits of the byte that named fields own.
+    std::uint8_t OwnedMask(std::size_t offset) const { return m_owned[offset]; }
 
 private:
     int m_modelIndex;
@@ -252,8 +254,39 @@ private:
                       "\n";
     }
 
+    /// One "address: bytes" entry of the unowned section.
+    struct UnownedEntry {
+        std::size_t start = 0;
+        std::size_t length = 0;
+        std::string value;
+    };
+
     void WriteUnowned() {
         m_text += "unowned:\n";
+        const std::vector<UnownedEntry> entries = UnownedEntries();
+        // The same bytes at a steady distance (the spare bytes of every channel record) are
+        // written once with the first and last address and the step between them.
+        std::size_t i = 0;
+        while (i < entries.size()) {
+            std::size_t j = i + 1;
+            const std::size_t step = j < entries.size() ? entries[j].start - entries[i].start : 0;
+            while (j < entries.size() && entries[j].value == entries[i].value &&
+                   entries[j].start - entries[j - 1].start == step)
+                ++j;
+            std::string key = "0x" + Hex(static_cast<unsigned>(entries[i].start), 4);
+            if (j - i >= 3) {
+                key += "..0x" + Hex(static_cast<unsigned>(entries[j - 1].start), 4) + " step " +
+                       std::to_string(step);
+            } else {
+                j = i + 1;
+            }
+            m_text += "  " + Quote(key) + ": " + Quote(entries[i].value) + "\n";
+            i = j;
+        }
+    }
+
+    std::vector<UnownedEntry> UnownedEntries() const {
+        std::vector<UnownedEntry> entries;
         std::size_t i = 0;
         while (i < kImageSize) {
             if (!m_layout.Unowned(i)) {
@@ -263,11 +296,12 @@ private:
             const std::size_t start = i;
             std::size_t run = 1;
             while (start + run < kImageSize && m_layout.Unowned(start + run) &&
-                   m_image[start + run] == m_image[start])
+                   UnownedBits(start + run) == UnownedBits(start))
                 ++run;
-            std::string value;
+            UnownedEntry entry;
+            entry.start = start;
             if (run >= kShortestRun) {
-                value = Hex(m_image[start], 2) + "*" + std::to_string(run);
+                entry.value = Hex(UnownedBits(start), 2) + "*" + std::to_string(run);
                 i = start + run;
             } else {
                 // Up to a line of bytes, ending where the unowned bytes end or a long run starts.
@@ -275,18 +309,26 @@ private:
                 while (end < kImageSize && end - start < kHexBytesPerLine &&
                        m_layout.Unowned(end) && (end == start || !RunStartsAt(end)))
                     ++end;
-                value = HexBytes(m_image.data() + start, end - start);
+                for (std::size_t k = start; k < end; ++k)
+                    entry.value += (k == start ? "" : " ") + Hex(UnownedBits(k), 2);
                 i = end;
             }
-            m_text += "  " + Quote("0x" + Hex(static_cast<unsigned>(start), 4)) + ": " +
-                      Quote(value) + "\n";
+            entry.length = i - start;
+            entries.push_back(entry);
         }
+        return entries;
+    }
+
+    /// The byte with the bits named fields own cleared: those come from the fields, and the
+    /// section stays the same when a channel or a setting changes.
+    std::uint8_t UnownedBits(std::size_t offset) const {
+        return static_cast<std::uint8_t>(m_image[offset] & ~m_layout.OwnedMask(offset));
     }
 
     bool RunStartsAt(std::size_t at) const {
         std::size_t run = 1;
         while (at + run < kImageSize && m_layout.Unowned(at + run) &&
-               m_image[at + run] == m_image[at] && run < kShortestRun)
+               UnownedBits(at + run) == UnownedBits(at) && run < kShortestRun)
             ++run;
         return run >= kShortestRun;
     }
@@ -406,23 +448,70 @@ public:
     }
 
 private:
+    /// The unowned bytes go into the bits no named field owns (found with the range and
+    /// channel count the bytes themselves set); the named bits keep their values until their
+    /// fields say otherwise.
     void ReadUnowned(const YAML::Node& node, Image& image) {
+        Image given = image;
+        std::vector<bool> written(kImageSize, false);
+        ReadUnownedBytes(node, given, written);
+        const CImageTextLayout layout(given, m_model, m_language, m_baseLimits);
+        for (std::size_t i = 0; i < kImageSize; ++i) {
+            if (!written[i])
+                continue;
+            const std::uint8_t owned = layout.OwnedMask(i);
+            image[i] = static_cast<std::uint8_t>((image[i] & owned) | (given[i] & ~owned));
+        }
+    }
+
+    void ReadUnownedBytes(const YAML::Node& node, Image& image, std::vector<bool>& written) {
         if (!node.IsMap())
             Fail(node, "unowned: expected \"0xADDR\": \"HH HH ...\" entries");
         for (const auto& entry : node) {
             const std::string key = ScalarText(entry.first, "unowned");
-            std::optional<std::uint64_t> address =
-                key.size() > 2 && (key.rfind("0x", 0) == 0 || key.rfind("0X", 0) == 0)
-                    ? ReadUnsigned(key.substr(2), 16, kImageSize - 1)
-                    : std::nullopt;
-            if (!address)
-                Fail(entry.first, "unowned: \"" + key + "\" is not an address 0x0000..0x1FFF");
-            std::vector<std::uint8_t> bytes = UnownedBytes(entry.second);
-            if (*address + bytes.size() > kImageSize)
+            // "0x0010", or "0x000C..0x0FFC step 16" for the same bytes at each step.
+            std::size_t first = 0;
+            std::size_t last = 0;
+            std::size_t step = 1;
+            const std::size_t dots = key.find("..");
+            const std::size_t stepAt = key.find(" step ");
+            bool ok = Address(key.substr(0, dots), first);
+            if (dots != std::string::npos) {
+                std::optional<std::uint64_t> stepValue =
+                    stepAt == std::string::npos
+                        ? std::nullopt
+                        : ReadUnsigned(key.substr(stepAt + 6), 10, kImageSize);
+                ok = ok && stepValue && *stepValue > 0 && stepAt > dots &&
+                     Address(key.substr(dots + 2, stepAt - dots - 2), last) && last >= first &&
+                     (last - first) % *stepValue == 0;
+                step = stepValue.value_or(1);
+            } else {
+                last = first;
+            }
+            if (!ok)
+                Fail(entry.first, "unowned: \"" + key +
+                                      "\" is not an address 0x0000..0x1FFF or a range "
+                                      "0xFIRST..0xLAST step N");
+            const std::vector<std::uint8_t> bytes = UnownedBytes(entry.second);
+            if (last + bytes.size() > kImageSize)
                 Fail(entry.second, "unowned: the bytes run past the end of the image (0x1FFF)");
-            std::copy(bytes.begin(), bytes.end(),
-                      image.begin() + static_cast<std::ptrdiff_t>(*address));
+            if (first != last && bytes.size() > step)
+                Fail(entry.second, "unowned: the bytes are longer than the step");
+            for (std::size_t at = first; at <= last; at += step) {
+                std::copy(bytes.begin(), bytes.end(),
+                          image.begin() + static_cast<std::ptrdiff_t>(at));
+                std::fill(written.begin() + static_cast<std::ptrdiff_t>(at),
+                          written.begin() + static_cast<std::ptrdiff_t>(at + bytes.size()), true);
+            }
         }
+    }
+
+    static bool Address(const std::string& text, std::size_t& address) {
+        if (text.size() < 3 || (text.rfind("0x", 0) != 0 && text.rfind("0X", 0) != 0))
+            return false;
+        std::optional<std::uint64_t> value = ReadUnsigned(text.substr(2), 16, kImageSize - 1);
+        address = static_cast<std::size_t>(value.value_or(0));
+        return value.has_value();
     }
 
     /// "HH HH ..." and "HH*COUNT" items.
