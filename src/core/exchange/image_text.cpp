@@ -7,8 +7,8 @@
 #include <set>
 #include <yaml-cpp/yaml.h>
 
-#include "exchange/band_range.h"
 #include "exchange/image_text_fields.h"
+#include "radio/band_range.h"
 #include "radio/channel_records.h"
 #include "settings/setting_access.h"
 #include "settings/settings_table.h"
