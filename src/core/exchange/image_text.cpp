@@ -811,7 +811,17 @@ bool ReadImageTextModel(const std::string& text, int& modelIndex, std::string& e
 bool LoadImageText(const std::string& text, int modelIndex, XmlDocument& language,
                    const ModelLimits& limits, FileHeader& header, Image& image,
                    std::string& error) {
-    return LoadOver(text, modelIndex, language, limits, header, image, error);
+    if (LoadOver(text, modelIndex, language, limits, header, image, error))
+        return true;
+    // A message quotes values from the text; control characters in them stay escaped so that
+    // the message is one line that cannot steer a terminal.
+    std::string shown;
+    for (char c : error) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        shown += u < 0x20 || u == 0x7F ? "\\x" + Hex(u, 2) : std::string(1, c);
+    }
+    error = shown;
+    return false;
 }
 
 } // namespace torvak

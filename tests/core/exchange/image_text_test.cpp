@@ -176,6 +176,8 @@ TEST_P(ImageTextRefusal, NamesThePlaceAndChangesNothing) {
     const std::string text = "model: 3\n" + GetParam().text;
     const std::string error = m.Load(text, header, image);
     EXPECT_EQ(error.substr(0, GetParam().expected.size()), GetParam().expected) << error;
+    for (char c : error)
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << "a control character in " << error;
     EXPECT_EQ(image, m.Doc().RadioImage());
     EXPECT_EQ(header, m.Doc().Header());
 }
@@ -214,6 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"header:\n  bytes_26_30: \"00\"\n",
                     "line 3, column 16: bytes_26_30: 5 hex bytes expected, 1 given"},
         BadTextCase{"format: 2\n", "line 2, column 9: format 2 is not known"},
+        BadTextCase{"settings:\n  power_on_message: \"A\\x1B[2J\"\n",
+                    "line 3, column 21: "}, // quoted back escaped
         BadTextCase{"empty_channels: \"5-3\"\n", "line 2, column 17: empty_channels: \"5-3\""}));
 
 TEST(ImageTextModel, TheModelIsReadFirst) {
