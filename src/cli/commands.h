@@ -14,6 +14,8 @@ CommandDef SetCommand();
 CommandDef DiffCommand();
 CommandDef ExportCommand();
 CommandDef ImportCommand();
+CommandDef DumpCommand();
+CommandDef LoadCommand();
 CommandDef ReadCommand();
 CommandDef WriteCommand();
 CommandDef AlignShowCommand();
