@@ -14,6 +14,7 @@ CommandDef SetCommand();
 CommandDef DiffCommand();
 CommandDef ExportCommand();
 CommandDef ImportCommand();
+CommandDef DetectCommand();
 CommandDef ReadCommand();
 CommandDef WriteCommand();
 CommandDef AlignShowCommand();

@@ -1,12 +1,15 @@
 #include "radio_link.h"
 
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 
 #include "cli_session.h"
+#include "exchange/model_language.h"
 #include "exit_status.h"
 #include "interrupt_guard.h"
 #include "link/port_names.h"
+#include "link/radio_detect.h"
 #include "link/serial.h"
 #include "link/transfer_runner.h"
 #include "link/transfer_steps.h"
@@ -205,6 +208,66 @@ int CRadioLink::Transfer(CProgramDoc& doc, bool write, bool skipIdentification, 
                                                               "the radio does not match")));
     default:
         return m_session.Fail(kExitLink, "the transfer ended without a result");
+    }
+}
+
+std::string ModelDisplayName(CCliSession& session, int model) {
+    CApplicationState& app = session.App();
+    const std::string path = FindLanguageFileForModel(session.ProgramDir(), model,
+                                                      app.DisplayModel(), app.LanguageCode());
+    XmlDocument language;
+    if (path.empty() || !language.OpenAtRoot(path))
+        return std::string();
+    return LoadText(language, "CONFIG", "disp", "");
+}
+
+int CRadioLink::Detect(int preferredModel, DetectResult& result) {
+    if (int status = CheckPort(); status != kExitOk)
+        return status;
+    CInterruptGuard interrupt;
+    std::atomic<std::int32_t> cancel{0};
+    std::atomic<std::int32_t> done{0};
+    CSerial port;
+    DetectRequest request;
+    request.preferredModel = preferredModel;
+    request.autoSearch = m_autoSearch;
+    request.portNumber = m_port;
+    request.cancel = &cancel;
+    // The detection runs beside the main thread so that Ctrl+C reaches it as a cancel request.
+    std::thread worker([&] {
+        UsePreciseTimers();
+        result = DetectRadio(port, request);
+        done.store(1);
+    });
+    while (done.load() == 0) {
+        if (CInterruptGuard::Interrupted())
+            cancel.store(1);
+        SleepMs(kPollMs);
+    }
+    worker.join();
+
+    switch (result.outcome) {
+    case DetectOutcome::Found:
+        UsePort(result.portNumber);
+        return kExitOk;
+    case DetectOutcome::UnknownRadio:
+        UsePort(result.portNumber);
+        return m_session.Fail(
+            kExitLink,
+            std::string("a radio answered on ") + Where() + " to the handshake of the " +
+                (result.largeFamily ? "8 KB family (models 3, 4)" : "1 KB family (models 0..2)") +
+                ", but its identification " + IdentificationText(result) +
+                (result.identificationLength < 8 ? " (short)" : "") + " matches no known model");
+    case DetectOutcome::PortError:
+        return m_session.Fail(kExitLink, "the port cannot be opened: " + port.LastErrorText());
+    case DetectOutcome::Cancelled:
+        return m_session.Fail(kExitCancelled, "cancelled; nothing was read or written");
+    case DetectOutcome::NoAnswer:
+    default:
+        return m_session.Fail(kExitLink, m_autoSearch
+                                             ? std::string("no radio answered on any port")
+                                             : "no radio answered on " + Where() +
+                                                   " (neither family's handshake got an answer)");
     }
 }
 

@@ -11,11 +11,15 @@
 
 namespace torvak {
 class CProgramDoc;
-}
+struct DetectResult;
+} // namespace torvak
 
 namespace torvak::cli {
 
 class CCliSession;
+
+/// The display name of a model ("Q7PLUS") from its language file; "" when there is none.
+std::string ModelDisplayName(CCliSession& session, int model);
 
 /// Port options every radio command takes.
 std::vector<OptionDef> PortOptions();
@@ -39,6 +43,13 @@ public:
     /// image. Writing: the document is prepared (date, identification) and `image` receives what
     /// was sent. Returns the exit status; a found port is used by later transfers.
     int Transfer(CProgramDoc& doc, bool write, bool skipIdentification, Image& image);
+
+    /// Asks the radio on the chosen port (or, with the search, on any port) what it is; the
+    /// preferred model's family is tried first. Ctrl+C cancels. Returns the exit status: 0 when
+    /// a radio of a known model answered; otherwise the failure is printed (for a radio of no
+    /// known model with the bytes it sent). A radio found by the search is used by later
+    /// transfers.
+    int Detect(int preferredModel, DetectResult& result);
 
     bool AutoSearch() const { return m_autoSearch; }
     int Port() const { return m_port; }
