@@ -23,6 +23,20 @@ std::string ModelDisplayName(CCliSession& session, int model);
 
 /// Port options every radio command takes.
 std::vector<OptionDef> PortOptions();
+/// The option of the commands that work on several radios at once (--ports 33-40).
+OptionDef PortsRangeOption();
+/// True when the options name several radios: --port or --device given more than once, or
+/// --ports.
+bool NamesSeveralRadios(const CCommandLine& args);
+
+/// One radio of a fleet as the user named it.
+struct FleetTarget {
+    int port = 0;       ///< the COM number given (--port, --ports), 0 for --device
+    std::string device; ///< the device it leads to
+    int mapped = 0;     ///< the number it has in this run's private port folder
+    /// "COM33 (/dev/ttyUSB0)", or the --device path.
+    std::string Where() const;
+};
 
 class CRadioLink {
 public:
@@ -34,6 +48,12 @@ public:
 
     /// Takes the port options; returns the exit status (message printed on a usage error).
     int Configure(const CCommandLine& args);
+
+    /// Takes the port options naming several radios (every --port, --device and --ports
+    /// entry, each radio once; no --auto); returns the exit status (message printed on a usage
+    /// error). The radios are then reached as the numbers FleetTargets() gives.
+    int ConfigureFleet(const CCommandLine& args);
+    const std::vector<FleetTarget>& FleetTargets() const { return m_fleet; }
 
     /// Checks that the chosen port opens (no check with the port search); returns the exit
     /// status, with the reason printed when it does not.
@@ -60,13 +80,17 @@ public:
 
 private:
     int MapDevice(const std::string& device);
+    int MakeLinkFolder(const std::string& what);
+    bool LinkPort(int port, const std::string& device);
 
     CCliSession& m_session;
     bool m_autoSearch = true;
     int m_port = 1;
     std::string m_device;        ///< --device path, empty otherwise
     std::string m_checkedDevice; ///< the device the port mapped to when it was checked
-    std::string m_linkDir;       ///< private folder holding COM1 -> device
+    std::string m_linkDir;       ///< private folder holding COM1 -> device (COM1..n for a fleet)
+    std::vector<std::string> m_links; ///< the entries made in it
+    std::vector<FleetTarget> m_fleet;
     bool m_hadPortDir = false;
     std::string m_previousPortDir;
 };

@@ -191,10 +191,15 @@ DetectResult DetectRadio(CSerial& port, const DetectRequest& request) {
 }
 
 std::string IdentificationText(const DetectResult& result) {
+    return IdentificationText(result.identification.data(), result.identificationLength,
+                              result.largeFamily);
+}
+
+std::string IdentificationText(const std::uint8_t* bytes, int length, bool largeFamily) {
     std::string text;
     std::string printable;
-    for (int i = 0; i < result.identificationLength; ++i) {
-        const std::uint8_t byte = result.identification[static_cast<std::size_t>(i)];
+    for (int i = 0; i < length; ++i) {
+        const std::uint8_t byte = bytes[i];
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X", byte);
         if (!text.empty()) {
@@ -208,7 +213,7 @@ std::string IdentificationText(const DetectResult& result) {
     if (text.empty()) {
         return "nothing";
     }
-    if (result.largeFamily && !printable.empty()) {
+    if (largeFamily && !printable.empty()) {
         text += " (\"" + printable + "\")";
     }
     return text;

@@ -55,5 +55,7 @@ int ModelOfIdentification(bool largeFamily, bool answeredModelZero, const std::u
 /// The identification bytes in hexadecimal ("56 52 2D 33 31 37 39 FF"), followed for the 8 KB
 /// family by its printable text in quotes ("VR-3179").
 std::string IdentificationText(const DetectResult& result);
+/// The same for `length` bytes a radio of that family sent; "nothing" when none came.
+std::string IdentificationText(const std::uint8_t* bytes, int length, bool largeFamily);
 
 } // namespace torvak
