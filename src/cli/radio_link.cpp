@@ -181,6 +181,8 @@ int CRadioLink::ConfigureFleet(const CCommandLine& args) {
                                                       " name the same radio; give each radio once");
         }
     }
+    if (targets.empty())
+        return m_session.Fail(kExitUsage, "name the radios with --device, --port or --ports");
     if (targets.size() > static_cast<std::size_t>(kLastPort))
         return m_session.Fail(kExitUsage, "at most 255 radios at once");
     if (int status = MakeLinkFolder("the radios"); status != kExitOk)
