@@ -4,13 +4,13 @@
 
 #include "clone_connect.h"
 #include "clone_wire.h"
+#include "radio/image_map.h"
 #include "transfer_job.h"
 
 namespace torvak {
 
 namespace {
 
-constexpr int kIdentOffset = 0x3D0; ///< identification block of a 1 KB image
 constexpr int kReadIdentBytes = 2;  ///< bytes compared before a read
 constexpr int kWriteIdentBytes = 8; ///< bytes compared before a write
 constexpr std::uint8_t kModelCommand0[] = {'M', 0x02};
@@ -47,7 +47,7 @@ bool OpenExchange(CTransferJob& job, bool writing) {
         return Fail(job, kStatusCommError);
     }
     if (job.m_skipIdentification.load() == 0 &&
-        !SmallIdentificationMatches(reply, &job.m_image[kIdentOffset], writing)) {
+        !SmallIdentificationMatches(reply, &job.m_image[kSmallIdentOffset], writing)) {
         return Fail(job, writing ? kStatusWriteIdError : kStatusReadIdError);
     }
     if (!ExchangeSmallAck(port)) {
