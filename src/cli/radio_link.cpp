@@ -302,6 +302,22 @@ int CRadioLink::Transfer(CProgramDoc& doc, bool write, bool skipIdentification, 
     if (status == kStatusReadDone || status == kStatusWriteDone)
         UsePort(job->m_portNumber.load());
 
+    // A radio of another model does not take this model's handshake or identification; on a
+    // fixed port the radio is asked what it is, so the message can name it.
+    std::string otherRadio;
+    if (!m_autoSearch && TransferFailedAtIdentification(*job)) {
+        CSerial probe;
+        DetectRequest request;
+        request.preferredModel = doc.ModelIndex();
+        request.portNumber = m_port;
+        const DetectResult found = DetectRadio(probe, request);
+        if (found.outcome == DetectOutcome::Found && found.modelIndex != doc.ModelIndex())
+            otherRadio = "; a " + ModelDisplayName(m_session, found.modelIndex) + " (model " +
+                         std::to_string(found.modelIndex) + ") answered on " + Where() +
+                         (write ? ", the file is for model " + std::to_string(doc.ModelIndex())
+                                : ": torvak read without --model reads it");
+    }
+
     XmlDocument& language = doc.Language();
     // A read speaks the protocol of the model it was asked for; a radio of another model may
     // not answer at all, so the message says which model that was.
@@ -326,16 +342,18 @@ int CRadioLink::Transfer(CProgramDoc& doc, bool write, bool skipIdentification, 
                                      : "no answer, or a short or wrong reply (such as a wrong "
                                        "acknowledge), on " +
                                            Where()) +
-                ": " + OneLine(LoadText(language, "DLG_WR", "s_commerr", "")) + asModel);
+                ": " + OneLine(LoadText(language, "DLG_WR", "s_commerr", "")) + asModel +
+                otherRadio);
     case kStatusReadIdError:
         return m_session.Fail(kExitLink, "wrong radio identification: " +
                                              OneLine(LoadText(language, "VIEW_MODEL", "modelerr",
                                                               "the radio is another model")) +
-                                             asModel);
+                                             asModel + otherRadio);
     case kStatusWriteIdError:
         return m_session.Fail(kExitLink, "wrong radio identification: " +
                                              OneLine(LoadText(language, "VIEW_MODEL", "banderr2",
-                                                              "the radio does not match")));
+                                                              "the radio does not match")) +
+                                             otherRadio);
     default:
         return m_session.Fail(kExitLink, "the transfer ended without a result");
     }

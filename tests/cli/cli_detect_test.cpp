@@ -88,5 +88,25 @@ TEST(CliDetectRead, ReadWithoutModelTakesTheRadiosModelByteForByte) {
     }
 }
 
+TEST(CliDetectRead, ATransferAsAnotherModelNamesTheRadioThatAnswered) {
+    CTempDir dir;
+    CSimProcess q7({"--model", "3"});
+    CSimProcess q5({"--model", "0"});
+    ASSERT_TRUE(q7.Started() && q5.Started());
+    const CliResult read =
+        RunTorvak({"read", "--device", q7.Device(), "--model", "1", "-o", dir.File("r.dat")});
+    EXPECT_EQ(read.status, 3);
+    EXPECT_TRUE(Contains(read.err, "; a Q7PLUS (model 3) answered on " + q7.Device() +
+                                       ": torvak read without --model reads it"))
+        << read.err;
+
+    ASSERT_EQ(RunTorvak({"new", "--model", "3", "-o", dir.File("w.dat")}).status, 0);
+    const CliResult write = RunTorvak({"write", "--device", q5.Device(), dir.File("w.dat")});
+    EXPECT_EQ(write.status, 3);
+    EXPECT_TRUE(Contains(write.err, "; a Q5 (model 0) answered on " + q5.Device() +
+                                        ", the file is for model 3"))
+        << write.err;
+}
+
 } // namespace
 } // namespace torvak::test

@@ -10,6 +10,7 @@
 #include "radio/model_profile.h"
 #include "serial.h"
 #include "small_clone.h"
+#include "transfer_job.h"
 #include "transfer_steps.h"
 #include "xml/xml_document.h"
 
@@ -135,6 +136,13 @@ bool ProbePort(CSerial& port, const DetectRequest& request, DetectResult& into) 
 }
 
 } // namespace
+
+bool TransferFailedAtIdentification(const CTransferJob& job) {
+    const std::int32_t status = job.m_status.load();
+    return status == kStatusReadIdError || status == kStatusWriteIdError ||
+           (status == kStatusCommError && job.m_identificationLength < kIdentLength &&
+            job.m_progress.load() == 0);
+}
 
 int ModelOfIdentification(bool largeFamily, bool answeredModelZero, const std::uint8_t* ident) {
     for (int model = 0; model < kModelCount; ++model) {

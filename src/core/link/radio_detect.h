@@ -11,6 +11,7 @@
 namespace torvak {
 
 class CSerial;
+class CTransferJob;
 
 /// What a detection found.
 enum class DetectOutcome {
@@ -46,6 +47,11 @@ struct DetectResult {
 /// whichever radio is there what it is. A port with nothing on it costs the two handshakes'
 /// time-outs. Runs on the calling thread; `port` is closed at the end.
 DetectResult DetectRadio(CSerial& port, const DetectRequest& request);
+
+/// True when a finished transfer failed before any block because the radio did not take the
+/// model's handshake or identification (status 5 or 8, or status 3 before an identification
+/// came): the radio may be another model, which DetectRadio on the same port can name.
+bool TransferFailedAtIdentification(const CTransferJob& job);
 
 /// The model whose transfer would accept `ident` from a radio of that family (the comparison a
 /// read makes), or -1. For the 1 KB family `answeredModelZero` tells which model command the
