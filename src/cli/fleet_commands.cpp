@@ -95,6 +95,8 @@ RadioReport WriteReport(const FleetRadioState& state, const FleetTarget& target,
         report.result = "failed: the backup read: " + why + "; the radio was not changed";
     } else if (state.step == FleetStep::Write) {
         report.result = "failed: " + why;
+    } else if (state.differences > 0) {
+        report.result = "written, but " + why;
     } else {
         report.result = "written, but the read-back failed: " + why;
     }
