@@ -22,8 +22,10 @@ run: build
 	env -u QT_QPA_PLATFORM $(BUILD)/app/torvak-cps
 
 # The program against a simulated radio on COM1: Read and Write without a radio.
+# FLEET=4 starts four simulated radios on COM1..COM4 (several radios at once).
+FLEET ?= 1
 demo: build
-	env -u QT_QPA_PLATFORM scripts/demo $(BUILD)/app
+	env -u QT_QPA_PLATFORM FLEET=$(FLEET) scripts/demo $(BUILD)/app
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -16,6 +16,7 @@ CommandDef ExportCommand();
 CommandDef ImportCommand();
 CommandDef DumpCommand();
 CommandDef LoadCommand();
+CommandDef DetectCommand();
 CommandDef ReadCommand();
 CommandDef WriteCommand();
 CommandDef AlignShowCommand();
