@@ -21,6 +21,7 @@
 #include "text/dialog_texts.h"
 #include "text/dlg_lang.h"
 #include "text/text_catalogue.h"
+#include "views/dlg_dis_stun.h"
 #include "views/editor_view.h"
 #include "views/view_factory.h"
 
@@ -322,6 +323,9 @@ void CProgramApp::OnCommand(int commandId) {
         break;
     case cmd::kAbout:
         ShowAbout();
+        break;
+    case cmd::kDisStun:
+        CDlgDisStun::Run(*this);
         break;
     default:
         ShowCommandFailed();
