@@ -24,6 +24,7 @@
 #include "app/dlg_input_pwd.h"
 #include "app/new_password.h"
 #include "app/program_app.h"
+#include "frame/child_frame.h"
 #include "frame/main_frame.h"
 #include "link/port_dlg.h"
 #include "link/transfer_job.h"
