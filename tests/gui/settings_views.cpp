@@ -266,7 +266,7 @@ void TestSettingsViews::controlEditsMatchTheCore() {
     QUndoStack& stack = program.app.Editor().UndoStack();
     int walked = 0;
     for (const SettingInfo& info : SettingsOfDialog(binder.ModelIndex(), form)) {
-        CSettingControl* control = binder.Control(info.name);
+        CSettingControl* control = binder.AdapterOf(info.name);
         if (control == nullptr || !control->Widget()->isEnabled()) {
             continue;
         }

@@ -272,7 +272,7 @@ std::vector<int> CSettingBinder::BoundControlIds() const {
     return ids;
 }
 
-CSettingControl* CSettingBinder::Control(const std::string& name) const {
+CSettingControl* CSettingBinder::AdapterOf(const std::string& name) const {
     for (const auto& control : m_controls) {
         if (control->Info().name == name) {
             return control.get();

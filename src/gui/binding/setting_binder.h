@@ -68,7 +68,7 @@ public:
     /// The ids of the controls bound to a setting.
     std::vector<int> BoundControlIds() const;
     /// The adapter of a setting by name, or nullptr.
-    CSettingControl* Control(const std::string& name) const;
+    CSettingControl* AdapterOf(const std::string& name) const;
     /// Refills a channel list that is about to open and repairs a stale reference.
     void RefreshChannelList(CSettingControl& control);
 
