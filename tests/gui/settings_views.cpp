@@ -40,16 +40,12 @@ using namespace torvak::test;
 
 namespace {
 
-std::string Settings(const std::string& disp) {
-    return "<?xml version=\"1.0\"?>\n<setting><CONFIG><disp>" + disp +
-           "</disp><lang>en</lang></CONFIG></setting>\n";
-}
-
-/// A started program for one display model; `edit` may change the language file first.
+/// A started program for one display model, like CStartedProgram, but `edit` may change the
+/// language file before the start, and the frequency password level is opened unless asked not to.
 struct Program {
     explicit Program(const std::string& disp, bool openLevels = true,
                      const std::function<std::string(std::string)>& edit = nullptr)
-        : folder(Settings(disp)) {
+        : folder(SettingsFor(disp)) {
         const std::string name = "lang_" + disp + "_en.xml";
         folder.AddLanguage(name);
         if (edit) {
