@@ -234,13 +234,13 @@ def dlg_pwd(family):
         OK,
         CANCEL,
     ]
-    if family == "8k":
-        # The stun dialog shares this section with the password prompt.
-        keys += [
-            K("id_349", "Stun", "Sperre"),
-            K("id_1131", "Disable transmitter (TX stun)", "Sender sperren (TX-Sperre)"),
-            K("id_1132", "Disable receiver (RX stun)", "Empfänger sperren (RX-Sperre)"),
-        ]
+    # The stun dialog shares this section with the password prompt. Its flags live in the
+    # 8 KB part of the image, but the Edit menu offers it to every model.
+    keys += [
+        K("id_349", "Stun", "Sperre"),
+        K("id_1131", "Disable transmitter (TX stun)", "Sender sperren (TX-Sperre)"),
+        K("id_1132", "Disable receiver (RX stun)", "Empfänger sperren (RX-Sperre)"),
+    ]
     return keys
 
 

@@ -235,18 +235,17 @@ void TestMainFrame::treeClicks() {
     QTreeWidget* tree = frame->TreeBar()->Tree();
     QTreeWidgetItem* root = tree->topLevelItem(0);
 
-    // Clicking a child label posts the request: view 1 does not exist in this build.
-    const QRect keys = tree->visualItemRect(root->child(1));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, keys.topLeft() + QPoint(4, 4));
-    QTRY_COMPARE(watcher.boxes.size(), 1u);
-    QCOMPARE(watcher.boxes[0].text,
-             QStringLiteral("This editor is not available in this version yet."));
+    // Clicking a child label posts the request: view 1 (common settings) opens.
+    const QRect common = tree->visualItemRect(root->child(1));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, common.topLeft() + QPoint(4, 4));
+    QTRY_VERIFY(frame->OpenView(1) != nullptr);
+    QVERIFY(watcher.boxes.empty());
 
     // The sixth item names a view the 1 KB model lacks.
     const QRect extra = tree->visualItemRect(root->child(5));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, extra.topLeft() + QPoint(4, 4));
-    QTRY_COMPARE(watcher.boxes.size(), 2u);
-    QCOMPARE(watcher.boxes[1].text, QStringLiteral("Encountered an improper argument."));
+    QTRY_COMPARE(watcher.boxes.size(), 1u);
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("Encountered an improper argument."));
 
     // Empty space below the last entry shows the radio information view again.
     frame->OpenView(0)->close();
@@ -263,7 +262,7 @@ void TestMainFrame::treeClicks() {
     QTest::keyClick(tree, Qt::Key_Down);
     QCoreApplication::processEvents();
     QVERIFY(frame->OpenView(0)->isHidden());
-    QCOMPARE(watcher.boxes.size(), 2u);
+    QCOMPARE(watcher.boxes.size(), 1u);
 }
 
 void TestMainFrame::viewWindowRules() {

@@ -453,11 +453,11 @@ bool ParseKeySetting(const std::string& text, Image& image, int modelIndex, int 
             SetBit(image, kSmallKeyBitOffset, kSmallKeyBit, text == "1");
         return true;
     }
-    if (selector < 1 || selector >= kKeySelectors || text.empty() || HexValue(text[0]) < 0)
+    if (selector < 1 || selector >= kKeySelectors || text.empty())
         return false;
+    // A code of several digits runs on into the following nibbles, high nibble first.
     const DigitRef ref = (large ? kLargeKeyDigits : kSmallKeyDigits)[selector - 1];
-    SetDigit(image, ref.offset, ref.digit, static_cast<std::uint8_t>(HexValue(text[0])));
-    return true;
+    return ParseDigits(text, image, ref.offset, ref.digit);
 }
 
 } // namespace torvak

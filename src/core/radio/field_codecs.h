@@ -101,8 +101,10 @@ std::int64_t ParseHertz(const std::string& text);
 inline constexpr int kKeySelectors = 5;
 /// The key setting of `selector` as text: selector 0 "1"/"0", selectors 1..4 one hex digit.
 std::string FormatKeySetting(const Image& image, int modelIndex, int selector);
-/// Stores a key setting: selector 0 is set for exactly "1"; selectors 1..4 take the first
-/// character as a hex digit. False, with nothing written, for a bad selector or digit.
+/// Stores a key setting: selector 0 is set for exactly "1"; selectors 1..4 write the hex digits
+/// of `text` into consecutive nibbles from the key's own nibble on (`ParseDigits`), so a
+/// one-digit code changes exactly the key's nibble. False, with nothing written, for a bad
+/// selector, an empty text, a non-hex character or a run that would leave the image.
 bool ParseKeySetting(const std::string& text, Image& image, int modelIndex, int selector);
 
 } // namespace torvak

@@ -1,5 +1,6 @@
 #include "settings/setting_access.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -11,18 +12,13 @@
 #include "settings/list_codec.h"
 #include "settings/setting_items.h"
 #include "settings/settings_layout.h"
+#include "settings/settings_table.h"
 
 namespace torvak {
 
 namespace {
 
 using namespace settings_layout;
-
-// Forms and controls whose enable state depends on other fields.
-constexpr int kFormMenu = 346;
-constexpr int kMenuControl = 1139;
-constexpr int kMenuModelIndex = 4;
-constexpr int kMessageModeShowingText = 2;
 
 constexpr int kHexCodeDigits = 8;
 constexpr std::size_t kMaxListedItems = 24;
@@ -99,9 +95,28 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-/// Keeps every bit of `before` outside the setting's owned bits: a write never strays.
-void MergeOwnedBits(Image& image, const Image& written, const SettingInfo& info) {
-    for (const OwnedBits& own : info.owned) {
+/// The bits a write of the setting may change. A key code of several digits runs on from the
+/// key's nibble into the following nibbles, so a key owns as many nibbles as its longest code.
+std::vector<OwnedBits> WrittenBits(XmlDocument& language, const SettingInfo& info) {
+    if (info.codec != SettingCodec::Key || info.selector == 0)
+        return info.owned;
+    std::size_t digits = 1;
+    for (const SettingItem& item : KeyFunctionItems(language, info.items.section))
+        digits = std::max(digits, item.code.size());
+    std::vector<OwnedBits> bits;
+    const int first = info.field.shift == 4 ? 0 : 1; // digit 0 is the high nibble
+    for (std::size_t i = 0; i < digits; ++i) {
+        const int digit = first + static_cast<int>(i);
+        bits.push_back({info.field.offset + digit / 2,
+                        static_cast<std::uint8_t>(digit % 2 == 0 ? 0xF0 : 0x0F)});
+    }
+    return bits;
+}
+
+/// Keeps every bit of `before` outside the bits the setting writes: a write never strays.
+void MergeOwnedBits(Image& image, const Image& written, XmlDocument& language,
+                    const SettingInfo& info) {
+    for (const OwnedBits& own : WrittenBits(language, info)) {
         if (!InImage(own.offset))
             continue;
         const auto at = static_cast<std::size_t>(own.offset);
@@ -302,7 +317,7 @@ bool SetSettingIndex(Image& image, XmlDocument& language, int modelIndex, const 
     Image written = image;
     if (!StoreListIndex(written, modelIndex, info, items, index, error))
         return false;
-    MergeOwnedBits(image, written, info);
+    MergeOwnedBits(image, written, language, info);
     return true;
 }
 
@@ -325,7 +340,7 @@ bool SetSettingNumber(Image& image, XmlDocument& language, const SettingInfo& in
     const int stored = value == 0 ? 0 : value / info.number.unit - info.number.bias;
     Image written = image;
     SetFieldValue(written, info, stored);
-    MergeOwnedBits(image, written, info);
+    MergeOwnedBits(image, written, language, info);
     return true;
 }
 
@@ -359,7 +374,7 @@ bool SetSettingText(Image& image, XmlDocument& language, int modelIndex, const S
     Image written = image;
     if (!StoreText(written, language, modelIndex, info, value, error))
         return false;
-    MergeOwnedBits(image, written, info);
+    MergeOwnedBits(image, written, language, info);
     return true;
 }
 
@@ -380,13 +395,10 @@ std::string DescribeAllowedValues(const Image& image, XmlDocument& language, int
 }
 
 bool SettingEnabled(const Image& image, int modelIndex, const SettingInfo& info) {
-    if (info.codec == SettingCodec::Text && info.field.offset == kLargeMessage &&
-        IsLargeModel(modelIndex))
-        return GetBits(image, kLargeFlagsC, kLargeMessageModeShift, 2) == kMessageModeShowingText;
-    if (modelIndex == kMenuModelIndex && info.dialogId == kFormMenu &&
-        info.controlId != kMenuControl)
-        return GetBit(image, kLargeMenu, 0);
-    return true;
+    if (info.enabledBy.setting.empty())
+        return true;
+    const std::optional<SettingInfo> switching = FindSetting(modelIndex, info.enabledBy.setting);
+    return !switching || FieldValue(image, *switching) == info.enabledBy.value;
 }
 
 bool SettingNeedsPassword(const Image& image, XmlDocument& language, const SettingInfo& info,
@@ -439,6 +451,20 @@ bool FixChannelReference(Image& image, XmlDocument& language, int modelIndex,
     if (replacement == stored)
         return false;
     SetFieldValue(image, info, replacement);
+    return true;
+}
+
+bool SetBroadcastPreset(Image& image, XmlDocument& language, const SettingInfo& info,
+                        const std::string& text, std::string* error) {
+    if (info.kind != SettingKind::Frequency)
+        return Refuse(error, info.name + ": not a broadcast frequency");
+    const std::string value = Trim(text);
+    const ModelLimits limits = FmLimitsOfImage(image, language, ModelLimits{});
+    FrequencyField field = kEmptyFrequency;
+    if (!value.empty() &&
+        (!LooksLikeMegahertz(value) || !ParseBroadcastFrequency(value, limits, field)))
+        return RefuseValue(error, info, text, DescribeFrequency(limits));
+    WriteFrequencyField(image, info.field.offset, field);
     return true;
 }
 

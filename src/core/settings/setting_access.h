@@ -51,8 +51,9 @@ bool SetSettingText(Image& image, XmlDocument& language, int modelIndex, const S
 std::string DescribeAllowedValues(const Image& image, XmlDocument& language, int modelIndex,
                                   const SettingInfo& info);
 
-/// False when the view shows the control greyed: the power-on message unless the message mode
-/// is item 2, and (model index 4) the optional menu items while "MENU" is clear.
+/// False when the view shows the control greyed (SettingInfo::enabledBy): the power-on message
+/// unless the message mode is item 2, and (model index 4) the optional menu items while "MENU"
+/// is clear.
 bool SettingEnabled(const Image& image, int modelIndex, const SettingInfo& info);
 
 /// True when storing `value` needs the frequency password (password state 1): the time-out
@@ -73,6 +74,13 @@ bool SettingStoredEqual(const Image& a, const Image& b, const SettingInfo& info)
 /// the 1 KB family, 0 when there is none). True when the image changed.
 bool FixChannelReference(Image& image, XmlDocument& language, int modelIndex,
                          const SettingInfo& info);
+
+/// Broadcast presets as the FM radio view stores a typed frequency: an empty text empties the
+/// preset; anything else is rounded to 50 kHz and clamped to the limits of the stored band
+/// (`ParseBroadcastFrequency`). `SetSettingText` refuses what lies outside the band instead.
+/// False, with the image unchanged and `error` set, for a text that is no MHz value.
+bool SetBroadcastPreset(Image& image, XmlDocument& language, const SettingInfo& info,
+                        const std::string& text, std::string* error);
 
 /// The model limits with the FM limits of the band stored in the image, as the radio
 /// information and FM radio views set them; broadcast presets are checked against these.

@@ -98,6 +98,12 @@ struct TextRule {
     TextChars chars = TextChars::Printable;
 };
 
+/// A control that the view greys unless another setting of its form holds one value.
+struct EnableRule {
+    std::string setting; ///< name of the switching setting; empty = always enabled
+    int value = 0;       ///< the switching setting's stored field value that enables this one
+};
+
 /// One radio-wide setting of a model.
 struct SettingInfo {
     std::string name;           ///< stable lower-case name ("squelch", "tot", "key2_short")
@@ -113,6 +119,7 @@ struct SettingInfo {
     NumberRule number;
     TextRule text;
     std::vector<OwnedBits> owned; ///< every bit a write of this setting may change
+    EnableRule enabledBy;         ///< when the view shows the control greyed
 };
 
 /// One item of a list setting as the list shows it.

@@ -33,7 +33,8 @@ const char* const kStunSection = "DLG_PWD";
 const char* const kMenuSection = ""; // the menu items view keeps the captions of its form
 
 constexpr int kLastModelIndex = 4;
-constexpr int kMenuModelIndex = 4; // only this model offers the "MENU" entry
+constexpr int kMenuModelIndex = 4;         // only this model offers the "MENU" entry
+constexpr int kMessageModeShowingText = 2; // power-on message mode that shows the text
 
 std::uint8_t MaskOf(const BitGroup& group) {
     const unsigned ones = group.width >= 8 ? 0xFFu : ((1u << group.width) - 1u);
@@ -299,6 +300,7 @@ std::vector<SettingInfo> LargeSettings(int modelIndex) {
                              FromLanguage(c, "msg", 2)));
     list.push_back(Text("power_on_message", f, 1127, c, kLargeMessage,
                         {kLargeMessageLength, kLargeMessageLength, TextChars::MessageText}));
+    list.back().enabledBy = {"power_on_mode", kMessageModeShowingText};
     list.push_back(OddList("pttid_type", f, 1137, c, SettingCodec::PttIdType,
                            Bit(kLargeFlagsD, kLargePttTypeBit), FromLanguage("DLGS", "ptttype", 1),
                            {}));
@@ -325,12 +327,18 @@ std::vector<SettingInfo> LargeSettings(int modelIndex) {
     list.push_back(Key("key3_short", 1104, "KEYP", 3, Bits(kLargeKeyPress, 4, 4)));
     list.push_back(Key("key3_long", 1013, "KEYH", 4, Bits(kLargeKeyHold, 4, 4)));
 
-    if (modelIndex == kMenuModelIndex)
+    // Only model index 4 has the "MENU" switch; there it greys the other entries while clear.
+    const bool hasMenuSwitch = modelIndex == kMenuModelIndex;
+    if (hasMenuSwitch)
         list.push_back(Check("menu", kFormMenu, 1139, kMenuSection, Bit(kLargeMenu, 0)));
-    list.push_back(Check("menu_offset", kFormMenu, 1125, kMenuSection, Bit(kLargeVox, 4)));
-    list.push_back(Check("menu_duplex", kFormMenu, 1037, kMenuSection, Bit(kLargeVox, 5)));
-    list.push_back(Check("menu_wn", kFormMenu, 1128, kMenuSection, Bit(kLargeVox, 6)));
-    list.push_back(Check("menu_ani", kFormMenu, 1130, kMenuSection, Bit(kLargeVox, 7)));
+    const std::pair<const char*, int> menuItems[] = {
+        {"menu_offset", 1125}, {"menu_duplex", 1037}, {"menu_wn", 1128}, {"menu_ani", 1130}};
+    int menuBit = 4;
+    for (const auto& [name, control] : menuItems) {
+        list.push_back(Check(name, kFormMenu, control, kMenuSection, Bit(kLargeVox, menuBit++)));
+        if (hasMenuSwitch)
+            list.back().enabledBy = {"menu", 1};
+    }
 
     list.push_back(PlainList("fm_band", kFormFm, 1035, kFmSection,
                              Bits(kLargeFmSetup, kLargeFmBandShift, 2),

@@ -84,9 +84,9 @@ const std::vector<LanguageKey> kKeys = {
     {"DLG_PWD", "id_1116", kAll},
     {"DLG_PWD", "id_1", kAll},
     {"DLG_PWD", "id_2", kAll},
-    {"DLG_PWD", "id_349", k8K},
-    {"DLG_PWD", "id_1131", k8K},
-    {"DLG_PWD", "id_1132", k8K},
+    {"DLG_PWD", "id_349", kAll},
+    {"DLG_PWD", "id_1131", kAll},
+    {"DLG_PWD", "id_1132", kAll},
 
     // Data password dialog (330).
     {"DLG_NEWPWD", "id_330", kAll},

@@ -24,6 +24,7 @@
 #include "text/dlg_lang.h"
 #include "text/language_discovery.h"
 #include "text/text_catalogue.h"
+#include "views/dlg_dis_stun.h"
 #include "views/editor_view.h"
 #include "views/view_factory.h"
 
@@ -412,6 +413,9 @@ void CProgramApp::OnCommand(int commandId) {
         break;
     case cmd::kAbout:
         ShowAbout();
+        break;
+    case cmd::kDisStun:
+        CDlgDisStun::Run(*this);
         break;
     default:
         ShowCommandFailed();

@@ -1,7 +1,10 @@
 // Starts the program as a user would, then saves a picture of the main window and
 // of each dialog into a folder. Used by scripts/screenshots under a virtual display.
 //
-//   torvak-cps-screenshots OUTDIR [--app-dir DIR]
+//   torvak-cps-screenshots OUTDIR [--settings-only] [--app-dir DIR]
+//
+// --settings-only pictures just the settings windows of the run's model (named after the
+// model), so that a second run with another model adds its windows.
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -20,11 +24,13 @@
 #include "app/dlg_input_pwd.h"
 #include "app/new_password.h"
 #include "app/program_app.h"
+#include "frame/child_frame.h"
 #include "frame/main_frame.h"
 #include "link/port_dlg.h"
 #include "link/transfer_job.h"
 #include "link/wr_dlg.h"
 #include "text/dlg_lang.h"
+#include "views/dlg_dis_stun.h"
 
 using namespace torvak;
 
@@ -99,6 +105,36 @@ bool SaveLiveTransfer(CProgramApp& app, const QString& dir) {
     return ok;
 }
 
+/// The settings windows of the run's model, each in its frame inside the main window.
+bool SaveSettingsViews(CProgramApp& app, const QString& dir) {
+    const QString model = QString::fromStdString(app.State().DisplayModel());
+    const std::pair<ViewKind, const char*> kinds[] = {
+        {ViewKind::OptionalView, "common"}, {ViewKind::OptQ7View, "common"},
+        {ViewKind::KeyView, "keys"},        {ViewKind::DtmfView, "dtmf"},
+        {ViewKind::OptMenuView, "menu"},    {ViewKind::RadioView, "fm"},
+    };
+    bool ok = true;
+    const auto& views = app.State().Views();
+    for (const auto& [kind, name] : kinds) {
+        const auto it = std::find(views.begin(), views.end(), kind);
+        if (it == views.end()) {
+            continue;
+        }
+        const int index = static_cast<int>(it - views.begin());
+        app.Frame()->ShowView(index);
+        Settle(200);
+        QWidget* frame = app.Frame()->OpenView(index);
+        const QString path =
+            dir + QStringLiteral("/settings_%1_%2.png").arg(QLatin1String(name), model);
+        const bool saved = frame != nullptr && frame->grab().save(path);
+        std::fprintf(stderr, "%s %s\n", saved ? "saved" : "FAILED", qPrintable(path));
+        ok = saved && ok;
+    }
+    CDlgDisStun stun(app, app.Frame());
+    ok = ShowAndSave(&stun, dir, QStringLiteral("settings_stun_") + model) && ok;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +147,7 @@ int main(int argc, char** argv) {
     }
     const QString outDir = arguments.takeFirst();
     QDir().mkpath(outDir);
+    const bool settingsOnly = arguments.removeAll(QStringLiteral("--settings-only")) > 0;
 
     CProgramApp app;
     if (!app.Start(arguments, argv[0])) {
@@ -120,6 +157,9 @@ int main(int argc, char** argv) {
     frame->showNormal();
     frame->setGeometry(40, 40, 1000, 640);
     Settle(300);
+    if (settingsOnly) {
+        return SaveSettingsViews(app, outDir) ? 0 : 1;
+    }
     bool ok = Save(frame, outDir, QStringLiteral("main_window"));
 
     XmlDocument& language = app.Language();

@@ -1,6 +1,8 @@
 #include "views/view_factory.h"
 
 #include "views/program_view.h"
+#include "views/radio_view.h"
+#include "views/settings_view.h"
 
 namespace torvak {
 
@@ -9,12 +11,18 @@ CEditorView* CreateEditorView(ViewKind kind, CProgramApp& app) {
     case ViewKind::ProgramView:
         return new CProgramView(app);
     case ViewKind::OptionalView:
+        return new CSettingsView(app, CSettingsView::kCommonSmallForm);
     case ViewKind::OptQ7View:
+        return new CSettingsView(app, CSettingsView::kCommonLargeForm);
     case ViewKind::KeyView:
-    case ViewKind::ChannelView:
+        return new CSettingsView(app, CSettingsView::kKeyForm);
     case ViewKind::DtmfView:
+        return new CSettingsView(app, CSettingsView::kDtmfForm);
     case ViewKind::OptMenuView:
+        return new CSettingsView(app, CSettingsView::kMenuForm);
     case ViewKind::RadioView:
+        return new CRadioView(app);
+    case ViewKind::ChannelView:
         break;
     }
     return nullptr;

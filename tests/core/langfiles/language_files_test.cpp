@@ -666,10 +666,17 @@ std::map<int, std::set<int>> ReadFormControls() {
 
 TEST_P(LanguageFileTest, ControlKeysNameControlsOfTheForms) {
     const std::vector<SectionForms> sections = {
-        {"VIEW_MODEL", {101}, {101}}, {"DLG_ABOUT", {100}, {100}},    {"DLG_LANG", {319}, {319}},
-        {"DLG_NEWPWD", {330}, {330}}, {"DLG_PWD", {331}, {331, 349}}, {"VIEW_COMM", {312}, {344}},
-        {"VIEW_KEY", {313}, {313}},   {"VIEW_DTMF", {314}, {}},       {"CHINFO", {310}, {310}},
-        {"CHRADIO", {}, {343}},       {"DLG_CHEDIT", {}, {350}},
+        {"VIEW_MODEL", {101}, {101}},
+        {"DLG_ABOUT", {100}, {100}},
+        {"DLG_LANG", {319}, {319}},
+        {"DLG_NEWPWD", {330}, {330}},
+        {"DLG_PWD", {331, 349}, {331, 349}},
+        {"VIEW_COMM", {312}, {344}},
+        {"VIEW_KEY", {313}, {313}},
+        {"VIEW_DTMF", {314}, {}},
+        {"CHINFO", {310}, {310}},
+        {"CHRADIO", {}, {343}},
+        {"DLG_CHEDIT", {}, {350}},
     };
     const std::map<int, std::set<int>> forms = ReadFormControls();
     int checked = 0;

@@ -607,3 +607,90 @@ TEST(SettingAccess, ChoosingABandMovesTheRangeOfLaterPresets) {
 
 } // namespace
 } // namespace torvak
+
+namespace torvak {
+namespace {
+
+// A language file may give a key function a code of several digits; they run on from the key's
+// nibble into the following nibbles, and nothing else changes.
+TEST(SettingAccess, KeyCodesOfSeveralDigitsFillConsecutiveNibbles) {
+    struct Case {
+        int model;
+        const char* name;
+        ByteList after; // from an image of 0xFF
+    } cases[] = {
+        {0, "key2_short", {{0x3C5, 0x12}}},
+        {1, "key2_long", {{0x3C5, 0xF1}, {0x3C6, 0x2F}}},
+        {2, "key3_long", {{0x3C6, 0xF1}, {0x3C7, 0x2F}}},
+        {3, "key3_short", {{0x188B, 0x12}}},
+        {3, "key2_short", {{0x188B, 0xF1}, {0x188C, 0x2F}}},
+        {4, "key3_long", {{0x188D, 0x12}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " model " + std::to_string(c.model));
+        XmlDocument twoDigits;
+        twoDigits.LoadFromString("<language><DLGS/><KEYP><item data=\"0\">Off</item>"
+                                 "<item data=\"12\">Twelve</item></KEYP>"
+                                 "<KEYH><item data=\"0\">Off</item>"
+                                 "<item data=\"12\">Twelve</item></KEYH></language>");
+        twoDigits.RewindAll();
+        twoDigits.FindElement();
+        twoDigits.EnterElement();
+        const Image before = MakeImage(0xFF);
+        Image byText = before;
+        std::string error;
+        ASSERT_TRUE(
+            SetSettingText(byText, twoDigits, c.model, Setting(c.model, c.name), "Twelve", &error))
+            << error;
+        ExpectOnlyChanged(before, byText, c.after, "by text");
+        Image byIndex = before;
+        ASSERT_TRUE(
+            SetSettingIndex(byIndex, twoDigits, c.model, Setting(c.model, c.name), 1, &error));
+        EXPECT_EQ(byIndex, byText);
+    }
+}
+
+TEST(SettingAccess, BroadcastPresetsTypedInTheViewAreRoundedAndClamped) {
+    XmlDocument lang = SettingsLanguage();
+    const SettingInfo preset = Setting(3, "fm_preset_1");
+    struct Case {
+        const char* text;
+        ByteList after; // band 87.5..108 stored (0x1901 = 0)
+    } cases[] = {
+        {"120", {{0x1908, 0x10}, {0x1909, 0x80}, {0x190A, 0x00}, {0x190B, 0x00}}},
+        {"87.52", {{0x1908, 0x08}, {0x1909, 0x75}, {0x190A, 0x00}, {0x190B, 0x00}}},
+        {"87.53", {{0x1908, 0x08}, {0x1909, 0x75}, {0x190A, 0x50}, {0x190B, 0x00}}},
+        {"50", {{0x1908, 0x08}, {0x1909, 0x75}, {0x190A, 0x00}, {0x190B, 0x00}}},
+        {"", {{0x1908, 0xFF}, {0x1909, 0xFF}, {0x190A, 0xFF}, {0x190B, 0xFF}}},
+    };
+    for (const auto& c : cases) {
+        const Image before = MakeImage(0x00);
+        Image image = before;
+        std::string error;
+        ASSERT_TRUE(SetBroadcastPreset(image, lang, preset, c.text, &error)) << c.text << error;
+        ExpectOnlyChanged(before, image, c.after, c.text);
+    }
+    for (const char* bad : {"abc", "8.7.5", "-90"}) {
+        Image image = MakeImage(0x00);
+        std::string error;
+        EXPECT_FALSE(SetBroadcastPreset(image, lang, preset, bad, &error)) << bad;
+        EXPECT_NE(error.find("fm_preset_1"), std::string::npos) << error;
+        EXPECT_EQ(image, MakeImage(0x00));
+    }
+}
+
+// An enable rule names a setting of the same form, or the control would never be enabled.
+TEST(SettingsTable, EnableRulesNameASwitchOfTheSameForm) {
+    for (int model = 0; model <= 4; ++model) {
+        for (const SettingInfo& info : ListSettings(model)) {
+            if (info.enabledBy.setting.empty())
+                continue;
+            const auto switching = FindSetting(model, info.enabledBy.setting);
+            ASSERT_TRUE(switching.has_value()) << model << " " << info.name;
+            EXPECT_EQ(switching->dialogId, info.dialogId) << model << " " << info.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace torvak
