@@ -17,6 +17,9 @@
 #include "frame/command_ids.h"
 #include "frame/main_frame.h"
 #include "frame/tool_icons.h"
+#include "link/compare_dlg.h"
+#include "link/detect_dlg.h"
+#include "link/fleet_dlg.h"
 #include "link/port_dlg.h"
 #include "link/port_search.h"
 #include "link/wr_dlg.h"
@@ -417,10 +420,33 @@ void CProgramApp::OnCommand(int commandId) {
     case cmd::kDisStun:
         CDlgDisStun::Run(*this);
         break;
+    case cmd::kImportCsv:
+        ImportCsv();
+        break;
+    case cmd::kExportCsv:
+        ExportCsv();
+        break;
+    case cmd::kDetectRadio:
+        CDetectDlg::Run(*this);
+        break;
+    case cmd::kWriteSeveral:
+        CFleetDlg::Run(*this);
+        break;
+    case cmd::kCompareWithRadio:
+        CCompareDlg::Run(*this);
+        break;
     default:
         ShowCommandFailed();
         break;
     }
+}
+
+void CProgramApp::ImportCsv() {
+    ShowCommandFailed();
+}
+
+void CProgramApp::ExportCsv() {
+    ShowCommandFailed();
 }
 
 void CProgramApp::ShowCommandFailed() {

@@ -107,6 +107,8 @@ private:
     void ShowLanguageDialog();
     void ShowPasswordDialog();
     void ShowCommandFailed();
+    void ImportCsv();
+    void ExportCsv();
 
     CApplicationState m_state;
     CRecentFiles m_recentFiles;

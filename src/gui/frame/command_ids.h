@@ -31,6 +31,12 @@ constexpr int kTreeBar = 32783;
 constexpr int kCascade = 57650;
 constexpr int kTile = 57651;
 constexpr int kAbout = 57664;
+// Commands of this program beyond the language files' menus (their texts are built in).
+constexpr int kImportCsv = 32810;
+constexpr int kExportCsv = 32811;
+constexpr int kDetectRadio = 32812;
+constexpr int kWriteSeveral = 32813;
+constexpr int kCompareWithRadio = 32814;
 /// No menu entry: sent by other windows (Shift + right click, the channel table).
 constexpr int kTestMode = 32788;
 

@@ -13,11 +13,14 @@ enum Menu { File, Edit, Program, Set, View, Window, Help };
 constexpr std::array<const char*, 7> kTopMenus = {"&File", "&Edit",   "&Program", "&Set",
                                                   "&View", "&Window", "&Help"};
 
-constexpr std::array<MenuCommand, 30> kMenuCommands = {{
+constexpr std::array<MenuCommand, 36> kMenuCommands = {{
     {File, cmd::kNew, "&New\tCtrl+N"},
     {File, cmd::kOpen, "&Open...\tCtrl+O"},
     {File, cmd::kSave, "&Save\tCtrl+S"},
     {File, cmd::kSaveAs, "Save &As..."},
+    {File, 0, nullptr},
+    {File, cmd::kImportCsv, "&Import CSV..."},
+    {File, cmd::kExportCsv, "&Export CSV..."},
     {File, 0, nullptr},
     {File, cmd::kRecentFile, "Recent File"},
     {File, 0, nullptr},
@@ -32,6 +35,9 @@ constexpr std::array<MenuCommand, 30> kMenuCommands = {{
     {Edit, cmd::kDisStun, "DisStun"},
     {Program, cmd::kRead, "Read"},
     {Program, cmd::kWrite, "Write"},
+    {Program, cmd::kCompareWithRadio, "&Compare with Radio..."},
+    {Program, cmd::kWriteSeveral, "Write to &Several Radios..."},
+    {Program, cmd::kDetectRadio, "&Detect Radio..."},
     {Program, 0, nullptr},
     {Program, cmd::kHighPower, "High Power"},
     {Program, cmd::kLowPower, "Low Power"},
