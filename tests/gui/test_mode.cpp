@@ -67,6 +67,8 @@ public:
         m_sim = std::make_unique<CSimProcess>(all);
         return m_sim->Started();
     }
+    /// The radio goes away (switched off, cable pulled).
+    void StopRadio() { m_sim->Stop(); }
     bool StartProgram() {
         return app.Start({QStringLiteral("--app-dir"), m_folder.QPath()}, "torvak-cps");
     }
@@ -150,6 +152,7 @@ private slots:
     void frequencyCalibration();
     void powerDialogScrollTable();
     void highPowerWithSilentRadio();
+    void radioStopsAnsweringInPowerDialog();
     void alignmentFiles();
 
 private:
@@ -494,6 +497,43 @@ void TestTestMode::highPowerWithSilentRadio() {
     };
     bench.app.OnCommand(cmd::kTestMode);
     QVERIFY(sawTestMode);
+}
+
+// Every further step would fail the same way: one message, and the dialog closes.
+void TestTestMode::radioStopsAnsweringInPowerDialog() {
+    CBench bench(3, "Q7PLUS");
+    QVERIFY(bench.StartRadio({"--pattern", "1"}));
+    QVERIFY(bench.StartProgram());
+    bench.app.State().RaisePasswordState(kPasswordFrequency);
+    CModalWatcher watcher;
+    bool closedByItself = false;
+    QPointer<CDlgPowerAdjust> seen;
+    watcher.onDialog = [&](QDialog* dialog) {
+        auto* power = qobject_cast<CDlgPowerAdjust*>(dialog);
+        if (power == seen) {
+            return; // active again after the message box
+        }
+        seen = power;
+        if (power == nullptr) {
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            return;
+        }
+        // Outside the watcher's own tick, so that it can answer the message box.
+        QTimer::singleShot(0, power, [&, power] {
+            bench.StopRadio();
+            for (int i = 0; i < 3; ++i) {
+                power->Bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            }
+            closedByItself = !power->isVisible();
+            if (!closedByItself) {
+                power->reject();
+            }
+        });
+    };
+    bench.app.OnCommand(cmd::kLowPower);
+    QVERIFY(closedByItself);
+    QCOMPARE(watcher.boxes.size(), 1u);
+    QVERIFY(watcher.boxes[0].text.startsWith(QStringLiteral("The radio does not answer.")));
 }
 
 void TestTestMode::alignmentFiles() {
