@@ -6,9 +6,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <ctime>
 
 #include "app/program_app.h"
@@ -30,6 +32,8 @@ namespace torvak {
 namespace {
 
 const char* const kFileFilter = "Data Files (*.ini)";
+constexpr int kMaxInitialGridWidth = 960;
+constexpr int kLabelPadding = 16;
 
 QString InfoAsText(const std::string& infoText) {
     QString text = Q(Cp1252ToUtf8(infoText));
@@ -44,6 +48,9 @@ CDlgTestRW::CDlgTestRW(CProgramApp& app, QWidget* parent)
     : QDialog(parent), m_app(app), m_ui(std::make_unique<Ui::FormDlgTestRW>()),
       m_link(MakeTestLink(app)), m_operator(app.Language(), this) {
     m_ui->setupUi(this);
+    // A transfer left by its Exit button may have left the port open to where the radio was
+    // then; the test link starts afresh.
+    app.SharedPort().Close();
     XmlDocument& language = app.Language();
     ApplyDialogTexts(language, "TESTMODE", this, 0);
     NameFieldsAfterLabels(this);
@@ -65,12 +72,23 @@ CDlgTestRW::CDlgTestRW(CProgramApp& app, QWidget* parent)
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(CTestGridModel::kRowHeight);
     grid->horizontalHeader()->setMinimumHeight(CTestGridModel::kHeaderHeight);
+    int gridWidth = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
     for (int column = 0; column < m_layout.ColumnCount(); ++column) {
-        const int width = m_layout.Columns()[static_cast<std::size_t>(column)].width;
+        int width = m_layout.Columns()[static_cast<std::size_t>(column)].width;
+        // A translated row label may need more room than the language file gives it.
+        if (column == 0) {
+            for (const TestGridRow& row : m_layout.Rows()) {
+                width = std::max(width, grid->fontMetrics().horizontalAdvance(Q(row.label)) +
+                                            kLabelPadding);
+            }
+        }
         if (width > 0) {
             grid->setColumnWidth(column, width);
         }
+        gridWidth += grid->columnWidth(column);
     }
+    // Opened wide enough to show every point column where the screen allows it.
+    grid->setMinimumWidth(std::min(gridWidth, kMaxInitialGridWidth));
     grid->setAccessibleName(windowTitle());
     grid->installEventFilter(this);
     connect(grid, &QTableView::clicked, this, &CDlgTestRW::CellClicked);

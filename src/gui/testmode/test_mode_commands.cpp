@@ -51,6 +51,7 @@ void RunWindowPowerCommand(CProgramApp& app, bool high) {
         return;
     }
     TestLinkContext link = MakeTestLink(app);
+    app.SharedPort().Close(); // Connect opens it afresh
     CGuiAlignmentOperator op(app.Language(), app.Frame());
     RunPowerCommand(high, link, op);
     KeepFoundPort(app, link);
