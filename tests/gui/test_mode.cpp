@@ -41,20 +41,20 @@ namespace {
 
 constexpr int kCom = 7;
 
-std::string Settings(const std::string& disp) {
-    return "<?xml version=\"1.0\"?>\n<setting><CONFIG><autoport>0</autoport><port>" +
-           std::to_string(kCom) + "</port><disp>" + disp +
-           "</disp><lang>en</lang></CONFIG></setting>\n";
-}
-
-/// A program folder, the program and a simulated radio on COM7.
+/// The started program (its watcher answers every modal window) and a simulated radio on
+/// COM7, the port the program is set to.
 class CBench {
 public:
-    CBench(int model, const std::string& disp) : m_model(model), m_folder(Settings(disp)) {
-        m_folder.AddLanguage("lang_" + disp + "_en.xml");
-        m_saved = m_folder.Path() + "/radio.dat";
-        m_log = m_folder.Path() + "/radio.log";
+    CBench(int model, const std::string& disp) : m_model(model), m_program(disp) {
+        m_saved = Path("radio.dat");
+        m_log = Path("radio.log");
+        m_program.app.State().SetAutoPort(0);
+        m_program.app.State().SetPort(kCom);
     }
+
+    bool Started() const { return m_program.started; }
+    CProgramApp& App() { return m_program.app; }
+    CModalWatcher& Watcher() { return m_program.watcher; }
 
     /// Starts the simulator with `args` added to the port, save and log options.
     bool StartRadio(std::vector<std::string> args) {
@@ -69,9 +69,6 @@ public:
     }
     /// The radio goes away (switched off, cable pulled).
     void StopRadio() { m_sim->Stop(); }
-    bool StartProgram() {
-        return app.Start({QStringLiteral("--app-dir"), m_folder.QPath()}, "torvak-cps");
-    }
 
     /// The radio's memory now (the simulator saves it on SIGUSR1).
     Image RadioMemory() {
@@ -100,14 +97,12 @@ public:
         return values;
     }
 
-    std::string Path(const std::string& name) const { return m_folder.Path() + "/" + name; }
+    std::string Path(const std::string& name) const { return m_program.folder.Path() + "/" + name; }
     int Model() const { return m_model; }
-
-    CProgramApp app; // declared first: goes last, after the dialogs that use it
 
 private:
     int m_model;
-    CAppFolder m_folder;
+    CStartedProgram m_program;
     CPortDir m_ports;
     std::string m_saved;
     std::string m_log;
@@ -178,17 +173,17 @@ void TestTestMode::readFillsTheGrid() {
     QFETCH(QString, disp);
     CBench bench(model, disp.toStdString());
     QVERIFY(bench.StartRadio({"--pattern", "9"}));
-    QVERIFY(bench.StartProgram());
+    QVERIFY(bench.Started());
     const Image radio = bench.RadioMemory();
-    CModalWatcher watcher;
-    CDlgTestRW dialog(bench.app, bench.app.Frame());
+    CModalWatcher& watcher = bench.Watcher();
+    CDlgTestRW dialog(bench.App(), bench.App().Frame());
     dialog.show();
 
     dialog.Read();
     QCOMPARE(watcher.boxes.size(), 1u);
     QCOMPARE(watcher.boxes[0].text, QStringLiteral("The alignment data were read successfully."));
     const TestModeBlock expected = ImageToBlock(radio, model);
-    QVERIFY(bench.app.Doc()->TestMode() == expected);
+    QVERIFY(bench.App().Doc()->TestMode() == expected);
     CTestGridModel& grid = dialog.Model();
     QVERIFY(grid.rowCount() >= 4);
     for (int row = 0; row < grid.rowCount(); ++row) {
@@ -216,10 +211,10 @@ void TestTestMode::writeSendsTheBlockAfterABackup() {
     QFETCH(QString, disp);
     CBench bench(model, disp.toStdString());
     QVERIFY(bench.StartRadio({"--pattern", "5"}));
-    QVERIFY(bench.StartProgram());
+    QVERIFY(bench.Started());
     const Image original = bench.RadioMemory();
-    CModalWatcher watcher;
-    CDlgTestRW dialog(bench.app, bench.app.Frame());
+    CModalWatcher& watcher = bench.Watcher();
+    CDlgTestRW dialog(bench.App(), bench.App().Frame());
     dialog.show();
     CTestGridModel& grid = dialog.Model();
     const int high = RowOfType(grid, kRowHighPower);
@@ -232,8 +227,8 @@ void TestTestMode::writeSendsTheBlockAfterABackup() {
     QVERIFY(grid.setData(grid.index(high, 1), 100, Qt::EditRole));
     QVERIFY(grid.setData(grid.index(battery, 2), 10000, Qt::EditRole));
     QCOMPARE(grid.index(battery, 5).data().toString(), QStringLiteral("10000"));
-    QCOMPARE(bench.app.Editor().UndoStack().count(), 2);
-    QCOMPARE(bench.app.Editor().UndoStack().undoText(), QStringLiteral("Battery P2"));
+    QCOMPARE(bench.App().Editor().UndoStack().count(), 2);
+    QCOMPARE(bench.App().Editor().UndoStack().undoText(), QStringLiteral("Battery P2"));
 
     // The in-place editor gets the row's range.
     QVERIFY(grid.setData(grid.index(high, 3), 100, Qt::EditRole));
@@ -244,7 +239,7 @@ void TestTestMode::writeSendsTheBlockAfterABackup() {
     QCOMPARE(editor->maximum(), model >= 3 ? 250 : 255);
     QCOMPARE(editor->accessibleName(), QStringLiteral("TX High Power P3"));
     editor->stepUp(); // a spin step is stored at once
-    QCOMPARE(int(bench.app.Doc()->TestMode().txPwrHi[2]), 101);
+    QCOMPARE(int(bench.App().Doc()->TestMode().txPwrHi[2]), 101);
     dialog.Grid()->setFocus();
 
     QVERIFY(Backups().isEmpty());
@@ -262,7 +257,7 @@ void TestTestMode::writeSendsTheBlockAfterABackup() {
     const TestModeBlock sent = ImageToBlock(radio, model);
     QCOMPARE(int(sent.txPwrHi[0]), 100);
     QCOMPARE(int(sent.bttAdj), 10000);
-    QVERIFY(ImageToBlock(radio, model) == ImageToBlock(bench.app.Doc()->RadioImage(), model));
+    QVERIFY(ImageToBlock(radio, model) == ImageToBlock(bench.App().Doc()->RadioImage(), model));
     if (model < 3) {
         // Eight point columns: the radio's points 9..16 repeat point 8.
         for (int point = 8; point < kAlignPoints; ++point) {
@@ -297,11 +292,11 @@ void TestTestMode::goingOnline() {
         args.insert(args.end(), {"--fault", fault.toStdString()});
     }
     QVERIFY(bench.StartRadio(args));
-    QVERIFY(bench.StartProgram());
-    CModalWatcher watcher;
-    CDlgTestRW dialog(bench.app, bench.app.Frame());
+    QVERIFY(bench.Started());
+    CModalWatcher& watcher = bench.Watcher();
+    CDlgTestRW dialog(bench.App(), bench.App().Frame());
     dialog.show();
-    const TestModeBlock before = bench.app.Doc()->TestMode();
+    const TestModeBlock before = bench.App().Doc()->TestMode();
 
     dialog.OnlineBox()->click();
     QCOMPARE(dialog.OnlineBox()->isChecked(), online);
@@ -309,7 +304,7 @@ void TestTestMode::goingOnline() {
     QCOMPARE(watcher.boxes.size(), 1u);
     QVERIFY2(watcher.boxes[0].text.startsWith(message), qPrintable(watcher.boxes[0].text));
     if (fault == QStringLiteral("silence")) {
-        QVERIFY(bench.app.Doc()->TestMode() == before);
+        QVERIFY(bench.App().Doc()->TestMode() == before);
     }
     // On line a cell is not edited in place.
     CTestGridModel& grid = dialog.Model();
@@ -325,13 +320,13 @@ void TestTestMode::goingOnline() {
 void TestTestMode::batteryCalibration() {
     CBench bench(1, "Q5PLUS");
     QVERIFY(bench.StartRadio({"--pattern", "4"}));
-    QVERIFY(bench.StartProgram());
-    CModalWatcher watcher;
-    CDlgTestRW dialog(bench.app, bench.app.Frame());
+    QVERIFY(bench.Started());
+    CModalWatcher& watcher = bench.Watcher();
+    CDlgTestRW dialog(bench.App(), bench.App().Frame());
     dialog.show();
     dialog.OnlineBox()->click();
     QVERIFY(dialog.Bench().IsOnline());
-    const TestModeBlock atOnline = bench.app.Doc()->TestMode();
+    const TestModeBlock atOnline = bench.App().Doc()->TestMode();
 
     QString radioVolts;
     bool sawBatteryDialog = false;
@@ -357,7 +352,7 @@ void TestTestMode::batteryCalibration() {
     const std::uint16_t expected = CalibratedBttAdj(
         atOnline.bttAdj, 7500, CBatteryMonitor::MillivoltsFromText(radioVolts.toStdString()), 1);
     QVERIFY(expected != atOnline.bttAdj);
-    QCOMPARE(bench.app.Doc()->TestMode().bttAdj, expected);
+    QCOMPARE(bench.App().Doc()->TestMode().bttAdj, expected);
     const Image radio = bench.RadioMemory();
     QCOMPARE(ImageToBlock(radio, 1).bttAdj, expected);
     QCOMPARE(grid.index(RowOfType(grid, kRowBattery), 1).data().toString(),
@@ -371,9 +366,9 @@ void TestTestMode::batteryCalibration() {
 
 void TestTestMode::frequencyCalibration() {
     CBench bench(3, "Q7PLUS");
-    QVERIFY(bench.StartProgram());
+    QVERIFY(bench.Started());
     // The radio's channel 2 (the channel it reports) transmits on 446.00625 MHz.
-    Image image = bench.app.Doc()->RadioImage();
+    Image image = bench.App().Doc()->RadioImage();
     FrequencyField field{};
     QVERIFY(ParseFrequency("446.00625", ByteOrderOf(3), field));
     WriteFrequencyField(image, 16, field);
@@ -382,12 +377,12 @@ void TestTestMode::frequencyCalibration() {
     QVERIFY(WriteFileAtomic(imagePath, Bytes(image.begin(), image.end())));
     QVERIFY(bench.StartRadio({"--image", imagePath}));
 
-    CModalWatcher watcher;
-    CDlgTestRW dialog(bench.app, bench.app.Frame());
+    CModalWatcher& watcher = bench.Watcher();
+    CDlgTestRW dialog(bench.App(), bench.App().Frame());
     dialog.show();
     dialog.OnlineBox()->click();
     QVERIFY(dialog.Bench().IsOnline());
-    const TestModeBlock atOnline = bench.app.Doc()->TestMode();
+    const TestModeBlock atOnline = bench.App().Doc()->TestMode();
 
     QString shownTx;
     watcher.onDialog = [&](QDialog* shown) {
@@ -404,7 +399,7 @@ void TestTestMode::frequencyCalibration() {
     dialog.CellClicked(grid.index(RowOfType(grid, kRowFrequency), 1));
     QCOMPARE(shownTx, QStringLiteral("446.00625"));
     const std::uint16_t expected = static_cast<std::uint16_t>(atOnline.freqAdj + 2);
-    QCOMPARE(bench.app.Doc()->TestMode().freqAdj, expected);
+    QCOMPARE(bench.App().Doc()->TestMode().freqAdj, expected);
     QCOMPARE(ImageToBlock(bench.RadioMemory(), 3).freqAdj, expected);
     QCOMPARE(Backups().size(), 1);
     QVERIFY(FileBlock(dialog.BackupPath()) == atOnline);
@@ -413,8 +408,8 @@ void TestTestMode::frequencyCalibration() {
 void TestTestMode::powerDialogScrollTable() {
     CBench bench(1, "Q5PLUS");
     QVERIFY(bench.StartRadio({}));
-    QVERIFY(bench.StartProgram());
-    CModalWatcher watcher;
+    QVERIFY(bench.Started());
+    CModalWatcher& watcher = bench.Watcher();
 
     struct Step {
         int action; // QAbstractSlider action, or -1: drag the thumb to `position`
@@ -455,8 +450,8 @@ void TestTestMode::powerDialogScrollTable() {
         }
         QMetaObject::invokeMethod(power, "reject", Qt::QueuedConnection);
     };
-    bench.app.State().RaisePasswordState(kPasswordFrequency);
-    bench.app.OnCommand(cmd::kHighPower);
+    bench.App().State().RaisePasswordState(kPasswordFrequency);
+    bench.App().OnCommand(cmd::kHighPower);
     QCOMPARE(watcher.dialogsSeen, 1);
     QCOMPARE(title, QStringLiteral("High Power Adjustment"));
     QCOMPARE(shown.size(), steps.size());
@@ -475,15 +470,15 @@ void TestTestMode::powerDialogScrollTable() {
 void TestTestMode::highPowerWithSilentRadio() {
     CBench bench(1, "Q5PLUS");
     QVERIFY(bench.StartRadio({"--fault", "silence"}));
-    QVERIFY(bench.StartProgram());
-    CModalWatcher watcher;
+    QVERIFY(bench.Started());
+    CModalWatcher& watcher = bench.Watcher();
     // Without the frequency password nothing is sent.
-    bench.app.OnCommand(cmd::kHighPower);
+    bench.App().OnCommand(cmd::kHighPower);
     QCOMPARE(watcher.dialogsSeen, 1);
     QVERIFY(watcher.boxes.empty());
-    bench.app.State().RaisePasswordState(kPasswordFrequency);
+    bench.App().State().RaisePasswordState(kPasswordFrequency);
     watcher.dialogsSeen = 0;
-    bench.app.OnCommand(cmd::kHighPower);
+    bench.App().OnCommand(cmd::kHighPower);
     QCOMPARE(watcher.dialogsSeen, 0);
     QCOMPARE(watcher.boxes.size(), 1u);
     QCOMPARE(watcher.boxes[0].caption, QStringLiteral("Error"));
@@ -495,7 +490,7 @@ void TestTestMode::highPowerWithSilentRadio() {
         sawTestMode = qobject_cast<CDlgTestRW*>(dialog) != nullptr;
         QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
     };
-    bench.app.OnCommand(cmd::kTestMode);
+    bench.App().OnCommand(cmd::kTestMode);
     QVERIFY(sawTestMode);
 }
 
@@ -503,9 +498,9 @@ void TestTestMode::highPowerWithSilentRadio() {
 void TestTestMode::radioStopsAnsweringInPowerDialog() {
     CBench bench(3, "Q7PLUS");
     QVERIFY(bench.StartRadio({"--pattern", "1"}));
-    QVERIFY(bench.StartProgram());
-    bench.app.State().RaisePasswordState(kPasswordFrequency);
-    CModalWatcher watcher;
+    QVERIFY(bench.Started());
+    bench.App().State().RaisePasswordState(kPasswordFrequency);
+    CModalWatcher& watcher = bench.Watcher();
     bool closedByItself = false;
     QPointer<CDlgPowerAdjust> seen;
     watcher.onDialog = [&](QDialog* dialog) {
@@ -530,7 +525,7 @@ void TestTestMode::radioStopsAnsweringInPowerDialog() {
             }
         });
     };
-    bench.app.OnCommand(cmd::kLowPower);
+    bench.App().OnCommand(cmd::kLowPower);
     QVERIFY(closedByItself);
     QCOMPARE(watcher.boxes.size(), 1u);
     QVERIFY(watcher.boxes[0].text.startsWith(QStringLiteral("The radio does not answer.")));
@@ -539,11 +534,11 @@ void TestTestMode::radioStopsAnsweringInPowerDialog() {
 void TestTestMode::alignmentFiles() {
     CBench bench(1, "Q5PLUS");
     QVERIFY(bench.StartRadio({"--pattern", "3"}));
-    QVERIFY(bench.StartProgram());
-    CModalWatcher watcher;
-    CDlgTestRW dialog(bench.app, bench.app.Frame());
+    QVERIFY(bench.Started());
+    CModalWatcher& watcher = bench.Watcher();
+    CDlgTestRW dialog(bench.App(), bench.App().Frame());
     dialog.show();
-    CProgramDoc& doc = *bench.app.Doc();
+    CProgramDoc& doc = *bench.App().Doc();
     const TestModeBlock opened = doc.TestMode();
 
     // Save and load give the block back exactly.
@@ -553,10 +548,10 @@ void TestTestMode::alignmentFiles() {
     QVERIFY(grid.setData(grid.index(RowOfType(grid, kRowLowPower), 4), 77, Qt::EditRole));
     QVERIFY(dialog.LoadFile(saved));
     QVERIFY(doc.TestMode() == opened);
-    QCOMPARE(bench.app.Editor().UndoStack().undoText(), QStringLiteral("Load saved.ini"));
+    QCOMPARE(bench.App().Editor().UndoStack().undoText(), QStringLiteral("Load saved.ini"));
 
     // Junk is refused with the key named, and nothing changes.
-    bench.app.Editor().UndoStack().undo();
+    bench.App().Editor().UndoStack().undo();
     const TestModeBlock edited = doc.TestMode();
     for (const char* junk : {"[TX_PWR_HI]\nP3=256\n", "[Common]\nbtt_adj=abc\n", "no keys\n"}) {
         const std::string path = bench.Path("junk.ini");
