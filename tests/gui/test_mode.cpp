@@ -141,6 +141,7 @@ private slots:
     void readFillsTheGrid();
     void writeSendsTheBlockAfterABackup_data();
     void writeSendsTheBlockAfterABackup();
+    void failedReadChangesNothing();
     void goingOnline_data();
     void goingOnline();
     void batteryCalibration();
@@ -269,6 +270,23 @@ void TestTestMode::writeSendsTheBlockAfterABackup() {
     // The same radio again: no second backup.
     dialog.Write();
     QCOMPARE(Backups().size(), 1);
+}
+
+// The radio stops answering in the middle of the alignment area.
+void TestTestMode::failedReadChangesNothing() {
+    CBench bench(1, "Q5PLUS");
+    QVERIFY(bench.StartRadio({"--pattern", "6", "--fault", "short-reply:3"}));
+    QVERIFY(bench.Started());
+    CModalWatcher& watcher = bench.Watcher();
+    CDlgTestRW dialog(bench.App(), bench.App().Frame());
+    dialog.show();
+    const Image image = bench.App().Doc()->RadioImage();
+    const TestModeBlock block = bench.App().Doc()->TestMode();
+    dialog.Read();
+    QCOMPARE(watcher.boxes.size(), 1u);
+    QVERIFY(watcher.boxes[0].text.startsWith(QStringLiteral("The radio does not answer.")));
+    QVERIFY(bench.App().Doc()->RadioImage() == image);
+    QVERIFY(bench.App().Doc()->TestMode() == block);
 }
 
 void TestTestMode::goingOnline_data() {

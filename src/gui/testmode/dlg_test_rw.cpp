@@ -186,8 +186,19 @@ void CDlgTestRW::Read() {
         return;
     }
     BeginAction();
-    m_bench->Read();
+    const Image image = *m_link.image;
+    const TestModeBlock block = m_app.Doc()->TestMode();
+    if (!m_bench->Read()) {
+        RestoreDocument(image, block);
+    }
     EndAction();
+}
+
+void CDlgTestRW::RestoreDocument(const Image& image, const TestModeBlock& block) {
+    // A read that broke off has stored part of the radio's alignment area in the image;
+    // the document keeps what it had rather than a mix of two radios.
+    *m_link.image = image;
+    m_app.Doc()->TestMode() = block;
 }
 
 void CDlgTestRW::Write() {
@@ -198,10 +209,14 @@ void CDlgTestRW::Write() {
     // Off line the radio on the cable may have been changed since the last read: learn
     // which radio it is and what it holds before anything is written to it.
     const bool known = m_bench->IsOnline() && !m_currentRadio.empty();
-    if ((known || FetchRadioValues()) && ConfirmValuesForRadio() && EnsureBackup() &&
-        m_bench->Write()) {
-        m_valuesFrom = m_currentRadio;
-        m_valuesFromFile = false;
+    if ((known || FetchRadioValues()) && ConfirmValuesForRadio() && EnsureBackup()) {
+        const Image image = *m_link.image;
+        if (m_bench->Write()) {
+            m_valuesFrom = m_currentRadio;
+            m_valuesFromFile = false;
+        } else {
+            RestoreDocument(image, m_app.Doc()->TestMode());
+        }
     }
     EndAction();
 }
@@ -211,7 +226,12 @@ void CDlgTestRW::SetOnline(bool on) {
         return;
     }
     BeginAction();
+    const Image image = *m_link.image;
+    const TestModeBlock block = m_app.Doc()->TestMode();
     m_bench->SetOnline(on);
+    if (on && m_operator.CommErrorShown()) {
+        RestoreDocument(image, block);
+    }
     EndAction();
 }
 

@@ -89,6 +89,8 @@ private:
     /// Asks before values loaded from another radio's file go to this one.
     bool ConfirmValuesForRadio();
     void ShowError(const QString& text);
+    /// Puts back the image and block of before a step that failed half-way.
+    void RestoreDocument(const Image& image, const TestModeBlock& block);
 
     CProgramApp& m_app;
     std::unique_ptr<Ui::FormDlgTestRW> m_ui;
