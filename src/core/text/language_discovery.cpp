@@ -77,6 +77,17 @@ std::string LanguageCodeForModel(const std::string& programDir, const std::strin
     return first;
 }
 
+std::string DisplayModelOfIndex(const std::string& programDir, int modelIndex) {
+    for (const auto& path : ListLanguageFiles(programDir)) {
+        XmlDocument doc;
+        doc.OpenAtRoot(path);
+        const std::string disp = LoadText(doc, "CONFIG", "disp", "");
+        if (!disp.empty() && LoadInt(doc, "CONFIG", "model", -1) == modelIndex)
+            return disp;
+    }
+    return std::string();
+}
+
 std::string LanguageName(XmlDocument& languageDoc, const std::string& code) {
     std::string eng = LoadText(languageDoc, "LANG", "eng", "");
     while (!eng.empty() && eng != code)

@@ -23,6 +23,10 @@ std::string DiscoverLanguageFile(const std::string& programDir, const std::strin
 std::string LanguageCodeForModel(const std::string& programDir, const std::string& displayModel,
                                  const std::string& preferredCode);
 
+/// The display model name of the first listed language file for `modelIndex`; empty when no
+/// file is for that model.
+std::string DisplayModelOfIndex(const std::string& programDir, int modelIndex);
+
 /// One entry of the language dialog's list.
 struct LanguageChoice {
     std::string name; ///< as the current language file calls it (LANG eng/local), else the code

@@ -277,7 +277,9 @@ void CMainFrame::RunCommand(int commandId) {
 }
 
 void CMainFrame::ShowCommandFailed() {
-    QMessageBox::critical(this, QString::fromUtf8(kAppCaption), QStringLiteral("Command failed."));
+    // Only a view this build does not have ends here.
+    QMessageBox::information(this, QString::fromUtf8(kAppCaption),
+                             QStringLiteral("This editor is not available in this version yet."));
 }
 
 void CMainFrame::ShowImproperArgument() {
@@ -396,6 +398,11 @@ void CMainFrame::RefreshAllViews() {
             frame->View()->Refresh();
         }
     }
+}
+
+void CMainFrame::ShowMessage(const QString& text) {
+    constexpr int kShownMs = 15000;
+    statusBar()->showMessage(text, kShownMs);
 }
 
 void CMainFrame::ShowPortStatus(int p) {
