@@ -6,70 +6,18 @@
 #include "exit_status.h"
 #include "testmode/alignment_file.h"
 #include "testmode/alignment_map.h"
-#include "testmode/profile_file.h"
 #include "testmode/test_grid_layout.h"
 
 namespace torvak::cli {
 
 namespace {
 
-struct IniKey {
-    std::string section;
-    std::string key;
-    int maximum;
-};
-
-std::vector<IniKey> AlignmentKeys() {
-    std::vector<IniKey> keys;
-    for (const char* section : {"TX_PWR_HI", "TX_PWR_LOW", "RX_SQL"}) {
-        for (int point = 1; point <= kAlignPoints; ++point)
-            keys.push_back({section, "P" + std::to_string(point), 255});
-    }
-    keys.push_back({"Common", "btt_adj", 65535});
-    keys.push_back({"Common", "freq_adj", 65535});
-    return keys;
-}
-
-/// True when `text` is a whole number in 0..maximum, optionally followed by a blank and a note.
-bool IsValueInRange(const std::string& text, int maximum) {
-    std::size_t digits = 0;
-    long value = 0;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
-        value = value * 10 + (text[digits] - '0');
-        if (value > maximum)
-            return false;
-        ++digits;
-    }
-    if (digits == 0)
-        return false;
-    return digits == text.size() || text[digits] == ' ' || text[digits] == '\t' ||
-           text[digits] == ';';
-}
-
 /// The reader of alignment files takes any text as some number and a file without a single
 /// alignment key as "nothing to change"; a command line user gets told instead.
 int CheckAlignmentFile(CCliSession& session, const std::string& iniPath) {
-    CProfileFile profile;
     std::string error;
-    if (!profile.Load(iniPath, &error))
-        return session.Fail(kExitBadInput, iniPath + ": " + error);
-    int found = 0;
-    for (const IniKey& key : AlignmentKeys()) {
-        std::optional<std::string> value = profile.GetString(key.section, key.key);
-        if (!value || value->empty())
-            continue;
-        ++found;
-        if (!IsValueInRange(*value, key.maximum))
-            return session.Fail(kExitBadInput, iniPath + ": [" + key.section + "] " + key.key +
-                                                   ": \"" + *value + "\" is not a number 0.." +
-                                                   std::to_string(key.maximum) +
-                                                   "; nothing changed");
-    }
-    if (found == 0)
-        return session.Fail(kExitBadInput,
-                            iniPath + ": holds no alignment values (sections TX_PWR_HI, "
-                                      "TX_PWR_LOW, RX_SQL with P1..P16, Common with btt_adj, "
-                                      "freq_adj); nothing changed");
+    if (!torvak::CheckAlignmentFile(iniPath, &error))
+        return session.Fail(kExitBadInput, iniPath + ": " + error + "; nothing changed");
     return kExitOk;
 }
 

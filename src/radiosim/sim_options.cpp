@@ -66,6 +66,9 @@ bool ParseFault(const std::string& text, SimFault& fault, std::string& error) {
     } else if (name == "garbage") {
         fault.kind = FaultKind::Garbage;
         ok = args <= 1 && blockArg(1, false);
+    } else if (name == "no-firmware") {
+        fault.kind = FaultKind::NoFirmware;
+        ok = args == 0;
     } else if (name == "slow") {
         fault.kind = FaultKind::Slow;
         ok = (args == 1 || args == 2) && ParseInt(parts[1], 0, 60000, fault.ms) &&
@@ -91,7 +94,7 @@ const char* SimUsage() {
            "  --exit-with-parent end when the program that started the simulator ends\n"
            "  --log FILE         log every request received, one line each, in hex\n"
            "  --fault F          silence | short-reply:K | bad-ack:K | wrong-id[:P] |\n"
-           "                     garbage[:K] | hangup:K | slow:MS[:K]\n"
+           "                     garbage[:K] | hangup:K | slow:MS[:K] | no-firmware\n"
            "                     (K: block number from 0 after the handshake; P: reply byte)\n"
            "The first line on stdout is the device path the programming software opens.\n";
 }

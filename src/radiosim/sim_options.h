@@ -14,7 +14,8 @@ enum class FaultKind {
     WrongId,    ///< the identification reply differs in one byte
     Garbage,    ///< junk bytes in front of replies
     HangUp,     ///< block k: the line drops instead of a reply
-    Slow        ///< replies come only after a pause
+    Slow,       ///< replies come only after a pause
+    NoFirmware  ///< the information text carries no firmware field
 };
 
 struct SimFault {

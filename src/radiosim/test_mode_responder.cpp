@@ -165,7 +165,9 @@ void CTestModeResponder::AnswerPower(bool high) {
 
 void CTestModeResponder::AnswerInfo() {
     const int millivolts = ReportedMillivolts();
-    std::string text = std::string("FW:SIM") + (IsLargeSimModel(m_model) ? "8K" : "1K") +
+    // A radio that cannot go on line reports its version without the firmware field.
+    const char* version = m_fault.kind == FaultKind::NoFirmware ? "VER:SIM" : "FW:SIM";
+    std::string text = std::string(version) + (IsLargeSimModel(m_model) ? "8K" : "1K") +
                        "-1.0\r\nBA:" + std::to_string(millivolts / 1000) + "." +
                        std::to_string(millivolts % 1000 / 100) +
                        std::to_string(millivolts % 100 / 10) + std::to_string(millivolts % 10) +

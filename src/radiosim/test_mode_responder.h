@@ -22,7 +22,8 @@
 // Faults (--fault, numbered by the test-state requests in the order they come): short-reply:k
 // drops the last byte of reply k (a test write is then neither stored nor acknowledged),
 // bad-ack:k answers 0x15 instead of 0x06 and sticks the toggle state from request k on,
-// garbage[:k] puts junk in front of replies, slow:ms[:k] delays them, silence mutes the radio.
+// garbage[:k] puts junk in front of replies, slow:ms[:k] delays them, silence mutes the radio,
+// no-firmware leaves the "FW:" field out of the information text.
 
 #include <cstdint>
 #include <vector>

@@ -217,9 +217,9 @@ void TestFileCommands::shiftRightClickAsksForTestMode_data() {
     QTest::addColumn<QString>("freq");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<int>("endState");
-    QTest::addColumn<int>("boxes");
-    // The test mode dialog is not part of this program yet: reaching it reports a
-    // failed command, after the gate has opened without a prompt.
+    QTest::addColumn<int>("dialogs");
+    // With Shift the gate opens without a prompt (no alignment password stored) and the
+    // test mode dialog is the one dialog that shows.
     QTest::newRow("Shift: gate opens, no prompt")
         << "abc" << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2 << 1;
     QTest::newRow("no Shift: nothing") << "abc" << Qt::KeyboardModifiers() << 0 << 0;
@@ -229,7 +229,7 @@ void TestFileCommands::shiftRightClickAsksForTestMode() {
     QFETCH(QString, freq);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, endState);
-    QFETCH(int, boxes);
+    QFETCH(int, dialogs);
     CAppFolder folder(Settings("<pwd_freq>" + ScramblePassword(freq.toStdString()) +
                                "</pwd_freq><pwd_align>" + ScramblePassword("") + "</pwd_align>"));
     folder.AddLanguage("lang_Q5PLUS_en.xml");
@@ -242,8 +242,8 @@ void TestFileCommands::shiftRightClickAsksForTestMode() {
     QTest::mouseClick(&button, Qt::RightButton, modifiers);
     QTest::qWait(50);
     QCOMPARE(app.PasswordState(), endState);
-    QCOMPARE(watcher.dialogsSeen, 0);
-    QCOMPARE(int(watcher.boxes.size()), boxes);
+    QCOMPARE(watcher.dialogsSeen, dialogs);
+    QVERIFY(watcher.boxes.empty());
 }
 
 QTEST_MAIN(TestFileCommands)

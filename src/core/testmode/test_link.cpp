@@ -414,7 +414,10 @@ int CTestTransaction::Run(int code, int argument) {
 int TestCommand(int code, TestLinkContext& context, int argument) {
     if (context.serial == nullptr || context.image == nullptr || code < 0 || code > 15)
         return 0;
-    return CTestTransaction(context).Run(code, argument);
+    const int result = CTestTransaction(context).Run(code, argument);
+    if (context.afterTransaction)
+        context.afterTransaction();
+    return result;
 }
 
 int TestCommand(TestCode code, TestLinkContext& context, int argument) {

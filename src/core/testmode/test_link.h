@@ -47,6 +47,8 @@ struct TestLinkContext {
     std::function<void(int)> showPortStatus;
     /// Nonzero stops a port search before its next candidate.
     const std::atomic<std::int32_t>* cancel = nullptr;
+    /// Called after every transaction, so a window can repaint between them.
+    std::function<void()> afterTransaction;
 
     std::string infoText; ///< radio's information text (8-bit code page bytes), from ReadInfo
     int powerValue = 0;   ///< byte 4 of the ReadLowPower / ReadHighPower reply; WritePower sends it

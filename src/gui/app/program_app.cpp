@@ -23,6 +23,7 @@
 #include "link/port_dlg.h"
 #include "link/port_search.h"
 #include "link/wr_dlg.h"
+#include "testmode/test_mode_commands.h"
 #include "text/dialog_texts.h"
 #include "text/dlg_lang.h"
 #include "text/language_discovery.h"
@@ -434,6 +435,15 @@ void CProgramApp::OnCommand(int commandId) {
         break;
     case cmd::kCompareWithRadio:
         CCompareDlg::Run(*this);
+        break;
+    case cmd::kTestMode:
+        RunTestModeCommand(*this);
+        break;
+    case cmd::kHighPower:
+        RunWindowPowerCommand(*this, true);
+        break;
+    case cmd::kLowPower:
+        RunWindowPowerCommand(*this, false);
         break;
     default:
         ShowCommandFailed();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -29,6 +30,13 @@
 #include "link/port_dlg.h"
 #include "link/transfer_job.h"
 #include "link/wr_dlg.h"
+#include "testmode/battery_monitor.h"
+#include "testmode/dlg_batt.h"
+#include "testmode/dlg_power_adjust.h"
+#include "testmode/dlg_test_rw.h"
+#include "testmode/gui_alignment_operator.h"
+#include "testmode/power_adjuster.h"
+#include "testmode/test_mode_commands.h"
 #include "text/dlg_lang.h"
 #include "views/dlg_dis_stun.h"
 
@@ -135,6 +143,62 @@ bool SaveSettingsViews(CProgramApp& app, const QString& dir) {
     return ok;
 }
 
+/// The test mode dialog on line with the simulated radio, and two calibration dialogs.
+bool SaveTestMode(CProgramApp& app, const QString& dir) {
+    const QString simulator =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/torvak-radiosim");
+    if (!QFileInfo::exists(simulator)) {
+        std::fprintf(stderr, "no simulator: test mode skipped\n");
+        return true;
+    }
+    QTemporaryDir ports;
+    qputenv("TORVAK_PORT_DIR", ports.path().toLocal8Bit());
+    QProcess sim;
+    sim.start(simulator,
+              {QStringLiteral("--model"), QString::number(app.State().ModelIndex()),
+               QStringLiteral("--pattern"), QStringLiteral("7"), QStringLiteral("--port-dir"),
+               ports.path(), QStringLiteral("--com"), QStringLiteral("2")});
+    if (!sim.waitForStarted() || !sim.waitForReadyRead(5000)) {
+        return false;
+    }
+    app.State().SetAutoPort(0);
+    app.State().SetPort(2);
+    // The read's message box is answered as soon as it shows.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->accept();
+        }
+    });
+    answer.start(50);
+    bool ok = false;
+    {
+        CDlgTestRW testMode(app, app.Frame());
+        testMode.resize(testMode.sizeHint().expandedTo(QSize(760, 360)));
+        testMode.show();
+        testMode.SetOnline(true);
+        ok = Save(&testMode, dir, QStringLiteral("test_mode"));
+        TestLinkContext link = MakeTestLink(app);
+        {
+            TestCommand(TestCode::Connect, link);
+            CBatteryMonitor monitor(link);
+            monitor.Poll();
+            CDlgBatt battery(app.Language(), monitor, &testMode);
+            ok = ShowAndSave(&battery, dir, QStringLiteral("battery_calibration")) && ok;
+        }
+        {
+            CGuiAlignmentOperator op(app.Language(), &testMode);
+            CPowerAdjuster adjuster(link, op, "s_hipower", 20, 250, 132);
+            CDlgPowerAdjust power(app.Language(), adjuster, &testMode);
+            ok = ShowAndSave(&power, dir, QStringLiteral("power_adjust")) && ok;
+        }
+        testMode.reject();
+    }
+    sim.terminate();
+    sim.waitForFinished(3000);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -189,5 +253,6 @@ int main(int argc, char** argv) {
         ok = ShowAndSave(&transfer, outDir, QStringLiteral("transfer")) && ok;
     }
     ok = SaveLiveTransfer(app, outDir) && ok;
+    ok = SaveTestMode(app, outDir) && ok;
     return ok ? 0 : 1;
 }
