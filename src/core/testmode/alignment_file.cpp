@@ -56,10 +56,9 @@ bool ReadAlignmentFile(const std::string& path, TestModeBlock& block, std::strin
     return true;
 }
 
-bool WriteAlignmentFile(const std::string& path, const TestModeBlock& block, std::string* error) {
-    CProfileFile file;
-    if (FileExists(path) && !file.Load(path, error))
-        return false;
+namespace {
+
+void PutBlock(const TestModeBlock& block, CProfileFile& file) {
     // Point by point, the Common keys right after point 1: a new file then holds the
     // sections in the order TX_PWR_HI, TX_PWR_LOW, RX_SQL, Common.
     for (int i = 1; i <= kAlignPoints; ++i) {
@@ -72,7 +71,22 @@ bool WriteAlignmentFile(const std::string& path, const TestModeBlock& block, std
             file.WriteString(kCommonSection, kFrequencyKey, std::to_string(block.freqAdj));
         }
     }
+}
+
+} // namespace
+
+bool WriteAlignmentFile(const std::string& path, const TestModeBlock& block, std::string* error) {
+    CProfileFile file;
+    if (FileExists(path) && !file.Load(path, error))
+        return false;
+    PutBlock(block, file);
     return file.Save(path, error);
+}
+
+std::string AlignmentFileText(const TestModeBlock& block) {
+    CProfileFile file;
+    PutBlock(block, file);
+    return file.Text();
 }
 
 } // namespace torvak

@@ -17,4 +17,7 @@ bool ReadAlignmentFile(const std::string& path, TestModeBlock& block, std::strin
 bool WriteAlignmentFile(const std::string& path, const TestModeBlock& block,
                         std::string* error = nullptr);
 
+/// The text of a new alignment file holding the block (for outputs that are not files).
+std::string AlignmentFileText(const TestModeBlock& block);
+
 } // namespace torvak
