@@ -11,6 +11,7 @@
 #include "radio/default_images.h"
 #include "radio/field_codecs.h"
 #include "radio/model_profile.h"
+#include "util/display_text.h"
 #include "util/file_io.h"
 
 namespace torvak::cli {
@@ -18,7 +19,7 @@ namespace torvak::cli {
 namespace {
 
 void Line(const char* label, const std::string& value) {
-    std::printf("%-17s %s\n", label, value.c_str());
+    std::printf("%-17s %s\n", label, EscapeForDisplay(value).c_str());
 }
 
 int RunInfo(CCliSession& session, const CCommandLine& args) {
