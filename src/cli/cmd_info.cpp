@@ -5,7 +5,7 @@
 #include "cli_session.h"
 #include "commands.h"
 #include "data_file.h"
-#include "exchange/band_range.h"
+#include "radio/band_range.h"
 #include "exit_status.h"
 #include "radio/channel_records.h"
 #include "radio/default_images.h"

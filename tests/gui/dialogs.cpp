@@ -156,7 +156,7 @@ void TestDialogs::passwordChange() {
     const std::string expected = "<pwd_freq>" + ScramblePassword(newTyped.left(14).toStdString());
     QCOMPARE(settings.find(expected) != std::string::npos, stored);
     // The running program keeps the password it started with.
-    QCOMPARE(app.FreqPassword(), kDefaultPassword);
+    QCOMPARE(app.State().FrequencyPassword(), std::string(kDefaultPassword));
 }
 
 void TestDialogs::languageDialogRelabelsEverything() {

@@ -73,22 +73,31 @@ void TestFileCommands::openReplacesOrKeeps() {
     folder.AddLanguage("lang_Q5PLUS_en.xml");
     const std::string good = WriteDataFile(folder, "radio.dat", 0x42);
     folder.Write("junk.dat", "not a radio file at all");
-    CModalWatcher watcher;
+    CModalWatcher watcher(QMessageBox::No);
     CProgramApp app;
     QVERIFY(app.Start(Args(folder), "torvak-cps"));
     CProgramDoc* doc = app.Doc();
     doc->RadioImage()[kMarker] = 0x99; // an unsaved change
 
-    // A file that fails the checks: its message, and the document stays as it was.
+    // The save question first (answered: discard); then a file that fails the checks gives
+    // its message, and the document stays as it was.
     QVERIFY(!app.OpenDataFile(folder.QPath() + QStringLiteral("/junk.dat")));
-    QCOMPARE(watcher.boxes.size(), 1u);
-    QCOMPARE(watcher.boxes[0].text, QStringLiteral("This file is not a radio data file."));
+    QCOMPARE(watcher.boxes.size(), 2u);
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("Save changes to default1?"));
+    QCOMPARE(watcher.boxes[1].text, QStringLiteral("This file is not a radio data file."));
     QCOMPARE(app.Doc(), doc);
     QCOMPARE(doc->RadioImage()[kMarker], 0x99);
 
-    // A good file replaces the document without the save question.
+    // Cancel at the save question keeps everything.
+    watcher.SetBoxButton(QMessageBox::Cancel);
+    QVERIFY(!app.OpenDataFile(QString::fromStdString(good)));
+    QCOMPARE(watcher.boxes.size(), 3u);
+    QCOMPARE(app.Doc(), doc);
+
+    // Discarding: a good file replaces the document.
+    watcher.SetBoxButton(QMessageBox::No);
     QVERIFY(app.OpenDataFile(QString::fromStdString(good)));
-    QCOMPARE(watcher.boxes.size(), 1u);
+    QCOMPARE(watcher.boxes.size(), 4u);
     QCOMPARE(app.Doc()->RadioImage()[kMarker], 0x42);
     QCOMPARE(app.Doc()->Title(), std::string("radio.dat"));
     QVERIFY(!app.Doc()->IsModified());
@@ -153,14 +162,25 @@ void TestFileCommands::saveQuestionOnClose() {
 }
 
 void TestFileCommands::newAsksOnceTheDocumentExists_data() {
+    QTest::addColumn<bool>("unsaved");
     QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
     QTest::addColumn<bool>("reset");
-    QTest::newRow("OK resets to the defaults") << int(QMessageBox::Ok) << true;
-    QTest::newRow("Cancel keeps the image") << int(QMessageBox::Cancel) << false;
+    const QString save = QStringLiteral("Save changes to default1?");
+    const QString fresh = QStringLiteral("Start a new data set");
+    QTest::newRow("saved: OK resets to the defaults")
+        << false << int(QMessageBox::Ok) << fresh << true;
+    QTest::newRow("saved: Cancel keeps the image")
+        << false << int(QMessageBox::Cancel) << fresh << false;
+    QTest::newRow("unsaved: discard resets") << true << int(QMessageBox::No) << save << true;
+    QTest::newRow("unsaved: Cancel keeps the image")
+        << true << int(QMessageBox::Cancel) << save << false;
 }
 
 void TestFileCommands::newAsksOnceTheDocumentExists() {
+    QFETCH(bool, unsaved);
     QFETCH(int, answer);
+    QFETCH(QString, question);
     QFETCH(bool, reset);
     CAppFolder folder(Settings());
     folder.AddLanguage("lang_Q5PLUS_en.xml");
@@ -171,12 +191,15 @@ void TestFileCommands::newAsksOnceTheDocumentExists() {
     CProgramDoc* doc = app.Doc();
     const Image defaults = doc->RadioImage();
     doc->RadioImage()[kMarker] ^= 0xFF;
+    if (!unsaved) {
+        doc->TakeSnapshot();
+    }
     // Ctrl+N, the accelerator of New.
     app.Frame()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(app.Frame()));
     QTest::keyClick(app.Frame(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(watcher.boxes.size(), 1u);
-    QVERIFY(watcher.boxes[0].text.startsWith(QStringLiteral("Start a new data set")));
+    QVERIFY(watcher.boxes[0].text.startsWith(question));
     QCOMPARE(app.Doc(), doc); // never a second document
     QCOMPARE(doc->RadioImage() == defaults, reset);
 }

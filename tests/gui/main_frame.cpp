@@ -122,7 +122,7 @@ void TestMainFrame::startupBuildsWindow() {
     QVERIFY(!frame->TreeBar()->isHidden());
     QCOMPARE(frame->TreeBar()->Tree()->topLevelItem(0)->text(0), QStringLiteral("Q5PLUS"));
     QCOMPARE(frame->TreeBar()->Tree()->topLevelItem(0)->childCount(), 5);
-    QVERIFY(frame->windowTitle().startsWith(QStringLiteral("TORVAK Q5PLUS Programming Software")));
+    QVERIFY(frame->windowTitle().endsWith(QStringLiteral("TORVAK Q5PLUS Programming Software")));
     // The port status replaces "Ready" when written.
     frame->ShowPortStatus(3);
     QCOMPARE(frame->StatusText(), QStringLiteral("Auto search port : COM3"));
@@ -215,7 +215,7 @@ void TestMainFrame::passwordGate() {
     CProgramApp app;
     QVERIFY(app.Start(Args(folder), "torvak-cps"));
     QCOMPARE(app.PasswordState(), startState);
-    app.Frame()->RequirePassword(level);
+    app.Gate().Require(static_cast<PasswordLevel>(level));
     QCOMPARE(app.PasswordState(), endState);
     QCOMPARE(watcher.dialogsSeen > 0, prompted);
     QCOMPARE(!watcher.boxes.empty(), error);
@@ -281,11 +281,10 @@ void TestMainFrame::viewWindowRules() {
     QVERIFY(!info->isHidden());
     frame->RunCommand(cmd::kRadioInfo);
     QCOMPARE(frame->MdiArea()->subWindowList().size(), 1);
-    // Title: title text, " - " and the document title while the view is active.
-    frame->MdiArea()->setActiveSubWindow(info);
-    info->showNormal();
-    frame->UpdateTitle();
-    QCOMPARE(frame->windowTitle(), QStringLiteral("Test Title - default1"));
+    // Title: the document's name with the modified mark, then the program's title, whatever
+    // window is active.
+    QCOMPARE(frame->windowTitle(), QStringLiteral("default1[*] \u2014 Test Title"));
+    QVERIFY(!frame->isWindowModified());
 }
 
 void TestMainFrame::barsSavedOnClose_data() {

@@ -161,13 +161,13 @@ void TestProgramView::dateAndBroadcastLimits() {
     image[0x1922] = 0x12;
     image[0x1923] = 0x09;
     image[0x1901] = static_cast<std::uint8_t>((image[0x1901] & ~0x06) | (2 << 1)); // band 2
-    program.app.Frame()->RefreshAllViews();
+    program.app.Editor().NoteChanged();
     QCOMPARE(date->text(), QStringLiteral("2026-12-09"));
     QCOMPARE(doc->Limits().fmLower, 6500000);
     QCOMPARE(doc->Limits().fmUpper, 7600000);
-    // A fractional limit is cut toward zero, not rounded through a binary fraction.
+    // A fractional limit is read in decimal, not rounded through a binary fraction.
     image[0x1881] = 0x00; // PMR446: 446 .. 446.2 MHz
-    program.app.Frame()->RefreshAllViews();
+    program.app.Editor().NoteChanged();
     QCOMPARE(doc->Limits().bandUpper, 44620000);
 }
 
@@ -197,7 +197,7 @@ void TestProgramView::modelChoiceRestarts() {
     QVERIFY(running.folder.Read("setting.xml").find("<disp>Q7PLUS</disp>") != std::string::npos);
     // The new instance runs with the Q7PLUS language file.
     QTRY_VERIFY_WITH_TIMEOUT(
-        running.folder.Read("probe.txt").find("title=TORVAK Q7PLUS") != std::string::npos, 20000);
+        running.folder.Read("probe.txt").find("TORVAK Q7PLUS") != std::string::npos, 20000);
     qunsetenv("TORVAK_STARTUP_PROBE");
 }
 

@@ -1,6 +1,6 @@
 #include "exchange/channel_exchange.h"
 
-#include "exchange/band_range.h"
+#include "radio/band_range.h"
 
 #include "radio/channel.h"
 #include "radio/channel_records.h"

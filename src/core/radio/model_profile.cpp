@@ -67,15 +67,7 @@ void ApplyDefaults(Image& image, const DefaultByte* begin, const DefaultByte* en
 }
 
 void ApplyLimits(int modelIndex, Image& image, ModelLimits& limits, XmlDocument& language) {
-    limits = ModelLimits();
-    if (FindKeyText(language, "CONFIG", "ctc")) {
-        const std::string lower = language.ChildAttribute("lower");
-        const std::string upper = language.ChildAttribute("upper");
-        if (!lower.empty())
-            limits.ctcssLowest = DecimalTextToInt(lower);
-        if (!upper.empty())
-            limits.ctcssHighest = DecimalTextToInt(upper);
-    }
+    limits = ProfileLimits(language);
     if (IsLargeModel(modelIndex))
         return;
     const char* digits = "FFFF0000FFFFFF00";
@@ -146,6 +138,19 @@ void WriteModelIdent(Image& image, int modelIndex) {
         return;
     std::copy(ident.begin(), ident.end(), image.begin() + kModelIdentOffset);
     image[kModelIdentOffset + kModelIdentLength - 1] = 0xFF;
+}
+
+ModelLimits ProfileLimits(XmlDocument& language) {
+    ModelLimits limits;
+    if (FindKeyText(language, "CONFIG", "ctc")) {
+        const std::string lower = language.ChildAttribute("lower");
+        const std::string upper = language.ChildAttribute("upper");
+        if (!lower.empty())
+            limits.ctcssLowest = DecimalTextToInt(lower);
+        if (!upper.empty())
+            limits.ctcssHighest = DecimalTextToInt(upper);
+    }
+    return limits;
 }
 
 void ApplyModelProfile(int parts, int modelIndex, Image& image, ModelLimits& limits,

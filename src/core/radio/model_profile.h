@@ -32,6 +32,10 @@ std::string ModelIdentText(int modelIndex);
 /// Writes the 8 KB model identification (nothing for the 1 KB family).
 void WriteModelIdent(Image& image, int modelIndex);
 
+/// The limits every model starts from, with the CTCSS range of the language document's
+/// `CONFIG`/`ctc` attributes `lower` and `upper`.
+ModelLimits ProfileLimits(XmlDocument& language);
+
 /// Writes the parts of `parts` for `modelIndex` into the image and the limits; `language` is
 /// the language document (its `CONFIG`/`ctc` attributes `lower` and `upper`).
 void ApplyModelProfile(int parts, int modelIndex, Image& image, ModelLimits& limits,

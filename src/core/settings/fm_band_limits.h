@@ -12,8 +12,8 @@ namespace torvak {
 int StoredFmBand(const Image& image);
 
 /// `limits` with the FM lower and upper limit taken from the attributes "lower" and "upper" of
-/// `CHRADIO`/`band_<band>` (MHz x 100000, truncated); a missing or unreadable attribute keeps
-/// that limit as it was.
+/// `CHRADIO`/`band_<band>` (read in decimal, "76.1" is 7610000); a missing or unreadable attribute
+/// keeps that limit as it was.
 ModelLimits WithFmBandLimits(const ModelLimits& limits, XmlDocument& language, int band);
 
 } // namespace torvak

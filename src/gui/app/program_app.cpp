@@ -78,6 +78,11 @@ bool CProgramApp::CreateMainFrame() {
         m_frame.reset();
         return false;
     }
+    m_gate.SetParent(m_frame.get());
+    connect(&m_editor, &CDocumentEditor::DocumentChanged, m_frame.get(), [this] {
+        m_frame->RefreshAllViews();
+        m_frame->UpdateTitle();
+    });
     RebuildRecentMenu();
     return true;
 }
@@ -135,12 +140,21 @@ bool CProgramApp::Ask(const std::string& text, const std::string& caption) {
                                  QMessageBox::Ok) == QMessageBox::Ok;
 }
 
-void CProgramApp::CreateFreshDocument() {
+void CProgramApp::TakeDocument(std::unique_ptr<CProgramDoc> doc) {
     m_frame->CloseAllViews();
-    m_doc = std::make_unique<CProgramDoc>(m_state.ProgramDir(), m_state.ModelIndex(), Language());
-    m_doc->InitNewImage(nullptr); // a fresh document asks nothing
+    m_editor.SetDocument(nullptr); // the views and the history let go of the old document first
+    m_doc = std::move(doc);
     m_state.SetFreshDocument(false);
+    m_editor.SetDocument(m_doc.get());
     m_frame->ShowView(0);
+    m_frame->UpdateTitle();
+}
+
+void CProgramApp::CreateFreshDocument() {
+    auto doc =
+        std::make_unique<CProgramDoc>(m_state.ProgramDir(), m_state.ModelIndex(), Language());
+    doc->InitNewImage(nullptr); // a fresh document asks nothing
+    TakeDocument(std::move(doc));
 }
 
 bool CProgramApp::New() {
@@ -148,17 +162,29 @@ bool CProgramApp::New() {
         CreateFreshDocument();
         return true;
     }
-    const auto ask = [this](const std::string& text, const std::string& caption) {
-        return Ask(text, caption);
-    };
-    if (m_doc->InitNewImage(ask) == NewImageResult::Created) {
-        m_frame->RefreshAllViews();
-        m_frame->UpdateTitle();
+    if (m_doc->IsModified()) {
+        // Unsaved work gets the save question (save, discard, cancel) instead of the plain
+        // OK/Cancel warning, which offered no way to keep it.
+        if (!QuerySaveChanges()) {
+            return false;
+        }
+        m_doc->InitNewImage(nullptr);
+    } else {
+        const auto ask = [this](const std::string& text, const std::string& caption) {
+            return Ask(text, caption);
+        };
+        if (m_doc->InitNewImage(ask) != NewImageResult::Created) {
+            return false;
+        }
     }
+    m_editor.SetDocument(m_doc.get());
     return true;
 }
 
 bool CProgramApp::OpenDataFile(const QString& path) {
+    if (!QuerySaveChanges()) {
+        return false;
+    }
     // The file is checked and read into a document of its own first, so a file that
     // fails leaves the current document, unsaved changes included, as it was.
     auto doc =
@@ -170,14 +196,9 @@ bool CProgramApp::OpenDataFile(const QString& path) {
         RebuildRecentMenu();
         return false;
     }
-    // Opening discards the current document without the save question.
-    m_frame->CloseAllViews();
-    m_doc = std::move(doc);
-    m_state.SetFreshDocument(false);
-    m_frame->ShowView(0);
+    TakeDocument(std::move(doc));
     m_recentFiles.Add(path);
     RebuildRecentMenu();
-    m_frame->UpdateTitle();
     return true;
 }
 
@@ -222,7 +243,7 @@ bool CProgramApp::SaveTo(const QString& path) {
     }
     m_recentFiles.Add(path);
     RebuildRecentMenu();
-    m_frame->UpdateTitle();
+    m_editor.NoteChanged(); // the title loses its modified mark
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "app/application_state.h"
+#include "app/document_editor.h"
+#include "app/password_gate.h"
 #include "app/recent_files.h"
 #include "link/serial.h"
 #include "link/transfer_runner.h"
@@ -47,15 +49,16 @@ public:
     /// Runs transfers one at a time; a cancelled worker is waited for before the next.
     CTransferRunner& Runner() { return m_runner; }
     CRecentFiles& RecentFiles() { return m_recentFiles; }
+    /// Every change of the document goes through the editor (undo, redo, view refresh).
+    CDocumentEditor& Editor() { return m_editor; }
+    /// Asks for the frequency or alignment password before a guarded action.
+    CPasswordGate& Gate() { return m_gate; }
 
     int ViewCount() const { return static_cast<int>(m_state.Views().size()); }
     /// A new view of the kind at `viewIndex`; nullptr when that view cannot be created.
     CEditorView* CreateView(int viewIndex);
 
     int PasswordState() const { return m_state.PasswordState(); }
-    void SetPasswordState(int level) { m_state.RaisePasswordState(level); }
-    std::string FreqPassword() const { return m_state.FrequencyPassword(); }
-    std::string AlignPassword() const { return m_state.AlignmentPassword(); }
 
     /// The status-bar text for port p (0 = none found yet).
     std::string PortStatusText(int p);
@@ -84,6 +87,8 @@ private:
     bool CreateMainFrame();
     bool ProcessCommandLine(const QString& file);
     void CreateFreshDocument();
+    /// Makes `doc` the one document: views closed, history cleared, radio information shown.
+    void TakeDocument(std::unique_ptr<CProgramDoc> doc);
     void OpenFromDialog();
     bool SaveAs();
     bool SaveTo(const QString& path);
@@ -99,6 +104,8 @@ private:
 
     CApplicationState m_state;
     CRecentFiles m_recentFiles;
+    CPasswordGate m_gate{m_state};
+    CDocumentEditor m_editor;
     // The worker may use the port until it returns: the runner (which waits for it)
     // is declared after the port, so it goes first.
     CSerial m_sharedPort;

@@ -80,24 +80,46 @@ std::span<const ToolCommand> CCommandTable::ToolCommands() {
     return kToolCommands;
 }
 
-int CCommandTable::ViewIndexOf(int commandId) {
+namespace {
+
+/// The view kinds a show-view command stands for. "DTMF" and "Optional Menus" share one place
+/// in the menus: each shows whichever of the two views the model has.
+std::vector<ViewKind> KindsOf(int commandId) {
     switch (commandId) {
     case cmd::kRadioInfo:
-        return 0;
+        return {ViewKind::ProgramView};
     case cmd::kCommonSet:
-        return 1;
+        return {ViewKind::OptionalView, ViewKind::OptQ7View};
     case cmd::kKeyFunction:
-        return 2;
+        return {ViewKind::KeyView};
     case cmd::kChannelInfo:
-        return 3;
+        return {ViewKind::ChannelView};
     case cmd::kDtmf:
+        return {ViewKind::DtmfView, ViewKind::OptMenuView};
     case cmd::kOptionalMenus:
-        return 4;
+        return {ViewKind::OptMenuView, ViewKind::DtmfView};
     case cmd::kRadio:
-        return 5;
+        return {ViewKind::RadioView};
     default:
-        return -1;
+        return {};
     }
+}
+
+} // namespace
+
+bool CCommandTable::IsViewCommand(int commandId) {
+    return !KindsOf(commandId).empty();
+}
+
+int CCommandTable::ViewIndexOf(int commandId, const std::vector<ViewKind>& views) {
+    for (const ViewKind kind : KindsOf(commandId)) {
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            if (views[i] == kind) {
+                return static_cast<int>(i);
+            }
+        }
+    }
+    return -1;
 }
 
 } // namespace torvak

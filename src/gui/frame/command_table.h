@@ -2,7 +2,9 @@
 // The one table the menu bar, the tool bar and the language relabelling are built from.
 
 #include <span>
+#include <vector>
 
+#include "app/view_kind.h"
 #include "frame/tool_icons.h"
 
 namespace torvak {
@@ -29,8 +31,12 @@ public:
     /// The order in which entries are relabelled from the language file.
     static std::span<const int> RelabelOrder();
     static std::span<const ToolCommand> ToolCommands();
-    /// View index of a show-view command, or -1.
-    static int ViewIndexOf(int commandId);
+    /// True for the commands that show an editor view.
+    static bool IsViewCommand(int commandId);
+    /// View index of a show-view command in the run's view set: the position of the first kind
+    /// the command shows that the set holds; -1 when it holds none of them (or for other
+    /// commands).
+    static int ViewIndexOf(int commandId, const std::vector<ViewKind>& views);
 };
 
 } // namespace torvak

@@ -11,13 +11,16 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QUndoStack>
 
-#include "app/dlg_input_pwd.h"
+#include "app/document_editor.h"
+#include "app/password_gate.h"
 #include "app/program_app.h"
 #include "frame/child_frame.h"
 #include "frame/command_ids.h"
 #include "frame/command_table.h"
 #include "frame/tree_bar.h"
+#include "radio/program_doc.h"
 #include "text/dialog_texts.h"
 #include "text/text_catalogue.h"
 #include "views/editor_view.h"
@@ -29,6 +32,7 @@ namespace torvak {
 namespace {
 
 constexpr int kTopMenuCount = 7;
+constexpr std::size_t kEditMenu = 1;
 constexpr int kMaxTipLength = 19;
 constexpr int kMaxSavedTreeWidth = 600;
 const char* const kAppCaption = "Program";
@@ -102,12 +106,27 @@ void CMainFrame::CreateMenus() {
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         m_menuActions[id] = action;
     }
+    CreateUndoActions(m_topMenus.at(kEditMenu));
     for (int id : {cmd::kToolbar, cmd::kStatusBar, cmd::kTreeBar}) {
         m_menuActions[id]->setCheckable(true);
     }
     // The recent-file entry is a place holder that the application fills.
     m_menuActions[cmd::kRecentFile]->setEnabled(false);
     connect(m_topMenus.at(4), &QMenu::aboutToShow, this, [this] { UpdateViewChecks(); });
+}
+
+void CMainFrame::CreateUndoActions(QMenu* editMenu) {
+    QUndoStack& stack = m_app.Editor().UndoStack();
+    // The stack names the step: "Undo Squelch".
+    m_undoAction = stack.createUndoAction(this, QStringLiteral("&Undo"));
+    m_undoAction->setShortcuts(QKeySequence::Undo);
+    m_redoAction = stack.createRedoAction(this, QStringLiteral("&Redo"));
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    QAction* first = editMenu->actions().value(0);
+    editMenu->insertAction(first, m_undoAction);
+    editMenu->insertAction(first, m_redoAction);
+    editMenu->insertSeparator(first);
 }
 
 void CMainFrame::CreateToolBar() {
@@ -187,9 +206,13 @@ QString CMainFrame::StatusText() const {
 }
 
 void CMainFrame::RunCommand(int commandId) {
-    const int viewIndex = CCommandTable::ViewIndexOf(commandId);
-    if (viewIndex >= 0) {
-        ShowView(viewIndex);
+    if (CCommandTable::IsViewCommand(commandId)) {
+        const int viewIndex = CCommandTable::ViewIndexOf(commandId, m_app.State().Views());
+        if (viewIndex < 0) {
+            ShowImproperArgument();
+        } else {
+            ShowView(viewIndex);
+        }
         return;
     }
     switch (commandId) {
@@ -212,8 +235,7 @@ void CMainFrame::RunCommand(int commandId) {
         close();
         break;
     case cmd::kTestMode:
-        RequirePassword(2);
-        if (m_app.PasswordState() >= 2) {
+        if (m_app.Gate().Require(kPasswordAlignment)) {
             m_app.OnCommand(commandId);
         }
         break;
@@ -330,29 +352,6 @@ void CMainFrame::RefreshAllViews() {
     }
 }
 
-void CMainFrame::RequirePassword(int level) {
-    if (m_app.PasswordState() >= level) {
-        return;
-    }
-    const bool alignment = level >= 2;
-    const std::string required = alignment ? m_app.AlignPassword() : m_app.FreqPassword();
-    if (alignment && required.empty()) {
-        m_app.SetPasswordState(2);
-        return;
-    }
-    CDlgInputPwd prompt(m_app.Language(), this);
-    if (prompt.exec() != QDialog::Accepted) {
-        return;
-    }
-    if (S(prompt.Password()) == required) {
-        m_app.SetPasswordState(alignment ? 2 : 1);
-        return;
-    }
-    XmlDocument& language = m_app.Language();
-    QMessageBox::critical(this, Q(LoadText(language, "DLGS", "s_err", "")),
-                          Q(LoadText(language, "DLGS", "s_pwderr", "")));
-}
-
 void CMainFrame::ShowPortStatus(int p) {
     m_statusPane->setText(Q(m_app.PortStatusText(p)));
     m_statusPane->repaint();
@@ -387,16 +386,16 @@ void CMainFrame::CloseAllViews() {
 }
 
 void CMainFrame::UpdateTitle() {
-    QMdiSubWindow* active = m_mdiArea != nullptr ? m_mdiArea->activeSubWindow() : nullptr;
+    // "name[*] — program" from the start, as desktop programs show it; the mark follows
+    // "the image differs from its snapshot", so undoing back to the saved state clears it.
+    const QString document = m_app.DocumentTitle();
     QString title = m_titleText;
-    if (active != nullptr && active->isVisible()) {
-        if (active->isMaximized()) {
-            title += QStringLiteral(" - [") + active->windowTitle() + QLatin1Char(']');
-        } else {
-            title += QStringLiteral(" - ") + m_app.DocumentTitle();
-        }
+    if (!document.isEmpty()) {
+        title = m_titleText.isEmpty() ? document + QStringLiteral("[*]")
+                                      : document + QStringLiteral("[*] \u2014 ") + m_titleText;
     }
     setWindowTitle(title);
+    setWindowModified(m_app.Doc() != nullptr && m_app.Doc()->IsModified());
 }
 
 QString CMainFrame::ToolTipFor(int commandId) const {

@@ -39,8 +39,6 @@ public:
     /// Relabels the menu bar; entries marked "hide" are removed at the first build only.
     void BuildMenus();
     void RefreshAllViews();
-    /// Raises the password state to `level` when the right password is given.
-    void RequirePassword(int level);
     /// Writes the port text into the status pane (p = found port, 0 = none).
     void ShowPortStatus(int p);
     /// Relabels tree, view captions and menus, shows "Ready", refreshes the views.
@@ -63,6 +61,8 @@ public:
     CChildFrame* OpenView(int viewIndex) const;
     /// The menu that lists the recent files (the File menu).
     QMenu* FileMenu() const;
+    QAction* UndoAction() const { return m_undoAction; }
+    QAction* RedoAction() const { return m_redoAction; }
     /// Closes the main window without the closing steps (used by the restart).
     void AbandonAndQuit();
 
@@ -73,6 +73,7 @@ protected:
 
 private:
     void CreateMenus();
+    void CreateUndoActions(QMenu* editMenu);
     void CreateToolBar();
     void CreateStatusBar();
     void CreateShortcuts();
@@ -88,6 +89,8 @@ private:
     QLabel* m_statusPane = nullptr;
     CTreeBar* m_treeBar = nullptr;
     std::vector<QMenu*> m_topMenus;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     std::map<int, QAction*> m_menuActions;
     std::vector<QPointer<CChildFrame>> m_openViews;
     QString m_titleText;

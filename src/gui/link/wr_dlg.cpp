@@ -160,11 +160,9 @@ void CWRDlg::FinishRead() {
     // The worker set its final status as its last act; the copy is ours now.
     m_app.Runner().Wait();
     if (CProgramDoc* doc = m_app.Doc()) {
+        const Image before = doc->RadioImage();
         TakeReadImage(*doc, m_job->m_image);
-    }
-    if (CMainFrame* frame = m_app.Frame()) {
-        frame->RefreshAllViews();
-        frame->UpdateTitle();
+        m_app.Editor().Replaced(windowTitle(), before); // one undoable step
     }
     Finish(kSuccess);
 }
@@ -179,6 +177,9 @@ void CWRDlg::Finish(int result) {
     // it used is closed.
     m_app.Runner().Wait();
     m_app.SharedPort().Close();
+    if (m_direction == kDirectionWrite && m_job) {
+        m_app.Editor().NoteChanged(); // the views show the date the write stamped
+    }
     done(result);
 }
 

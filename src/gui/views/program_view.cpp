@@ -2,16 +2,17 @@
 
 #include <QMessageBox>
 
-#include <cstdio>
-#include <limits>
+#include <QComboBox>
+
 #include <optional>
 
 #include "app/program_app.h"
 #include "frame/main_frame.h"
-#include "radio/bit_field.h"
+#include "radio/band_range.h"
 #include "radio/field_codecs.h"
 #include "radio/model_profile.h"
 #include "radio/program_doc.h"
+#include "settings/document_limits.h"
 #include "text/dialog_texts.h"
 #include "text/language_discovery.h"
 #include "text/text_catalogue.h"
@@ -21,51 +22,9 @@ namespace torvak {
 
 namespace {
 
-// Image fields this view reads or writes.
-constexpr int kSmallDate = 0x3A0;   ///< last program date, 1 KB family
-constexpr int kLargeDate = 0x1920;  ///< last program date, 8 KB family
-constexpr int kRangeDigits = 0x3D0; ///< frequency-range identification, 16 hex digits
-constexpr int kRangeDigitCount = 16;
-constexpr int kRangeCode = 0x1881;     ///< frequency-range code, 8 KB family
-constexpr int kBroadcastBand = 0x1901; ///< bits 1..2: broadcast band selection
-constexpr int kBroadcastBandShift = 1;
-constexpr int kBroadcastBandWidth = 2;
-
-/// The first two digits of a range identification are the model byte; the match
-/// ignores them.
-std::string WithoutModelByte(const std::string& digits) {
-    return digits.size() >= 2 ? digits.substr(2) : std::string();
-}
-
-/// A MHz attribute as 10 Hz units, kept within the limits' integer type.
-std::int32_t LimitValue(const std::string& megahertz) {
-    const std::int64_t v = FrequencyTextValue(megahertz);
-    if (v > std::numeric_limits<std::int32_t>::max()) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (v < std::numeric_limits<std::int32_t>::min()) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(v);
-}
-
-/// Takes the lower and upper attributes of the current key, each only when present.
-void TakeLimits(XmlDocument& language, std::int32_t& lower, std::int32_t& upper) {
-    const std::string low = language.ChildAttribute("lower");
-    const std::string high = language.ChildAttribute("upper");
-    if (!low.empty()) {
-        lower = LimitValue(low);
-    }
-    if (!high.empty()) {
-        upper = LimitValue(high);
-    }
-}
-
 /// One item of a range list with its attributes.
 struct RangeEntry {
     std::string data;
-    std::string lower;
-    std::string upper;
     std::string file;
 };
 
@@ -75,11 +34,27 @@ std::optional<RangeEntry> RangeAt(XmlDocument& language, const char* section, in
     for (std::string t = LoadText(language, section, "item", ""); !t.empty();
          t = LoadNextText(language, "item", ""), ++k) {
         if (k == position) {
-            return RangeEntry{language.ChildAttribute("data"), language.ChildAttribute("lower"),
-                              language.ChildAttribute("upper"), language.ChildAttribute("file")};
+            return RangeEntry{language.ChildAttribute("data"), language.ChildAttribute("file")};
         }
     }
     return std::nullopt;
+}
+
+/// Fills `list` with the "item" texts of `section` and selects the one whose text is the
+/// image's range (none when the image's range is not listed).
+void FillRangeList(QComboBox* list, XmlDocument& language, const char* section,
+                   const std::optional<BandRange>& current) {
+    list->clear();
+    int selected = -1;
+    int k = 0;
+    for (std::string t = LoadText(language, section, "item", ""); !t.empty();
+         t = LoadNextText(language, "item", ""), ++k) {
+        list->addItem(Q(t));
+        if (selected < 0 && current && current->label == t) {
+            selected = k;
+        }
+    }
+    list->setCurrentIndex(selected);
 }
 
 } // namespace
@@ -106,61 +81,14 @@ void CProgramView::Refresh() {
     if (doc == nullptr) {
         return;
     }
-    const bool large = IsLargeModel(doc->ModelIndex());
-    m_ui->edit_1018->setText(Q(FormatDate(doc->RadioImage(), large ? kLargeDate : kSmallDate)));
-    if (large) {
-        RefreshLargeRange(*doc);
+    const int model = doc->ModelIndex();
+    m_ui->edit_1018->setText(Q(FormatDate(doc->RadioImage(), ProgrammingDateOffset(model))));
+    const std::optional<BandRange> range =
+        ImageBandRange(doc->RadioImage(), model, m_app.Language());
+    if (IsLargeModel(model)) {
+        FillRangeList(m_ui->list_1049, m_app.Language(), "MODEL2", range);
     } else {
-        RefreshSmallRange(*doc);
-    }
-}
-
-void CProgramView::RefreshSmallRange(CProgramDoc& doc) {
-    XmlDocument& language = m_app.Language();
-    m_ui->list_1017->clear();
-    const std::string cur =
-        WithoutModelByte(FormatDigits(doc.RadioImage(), kRangeDigits, 0, kRangeDigitCount));
-    ModelLimits& limits = doc.Limits();
-    int k = 0;
-    int selected = -1;
-    for (std::string t = LoadText(language, "FREQRANGE", "item", ""); !t.empty();
-         t = LoadNextText(language, "item", ""), ++k) {
-        m_ui->list_1017->addItem(Q(t));
-        if (WithoutModelByte(language.ChildAttribute("data")) == cur) {
-            selected = k;
-            TakeLimits(language, limits.bandLower, limits.bandUpper);
-        }
-    }
-    // No match: no selection, and the limits keep their earlier values.
-    m_ui->list_1017->setCurrentIndex(selected);
-}
-
-void CProgramView::RefreshLargeRange(CProgramDoc& doc) {
-    XmlDocument& language = m_app.Language();
-    const Image& image = doc.RadioImage();
-    ModelLimits& limits = doc.Limits();
-    m_ui->list_1049->clear();
-    const std::uint8_t v = image[kRangeCode];
-    const int code = (v & 0x80) != 0 ? (v & 0x88) : (v & 0xC8);
-    char codeText[3];
-    std::snprintf(codeText, sizeof codeText, "%02X", code);
-    int k = 0;
-    int selected = -1;
-    for (std::string t = LoadText(language, "MODEL2", "item", ""); !t.empty();
-         t = LoadNextText(language, "item", ""), ++k) {
-        m_ui->list_1049->addItem(Q(t));
-        if (language.ChildAttribute("data") == codeText) {
-            selected = k;
-            TakeLimits(language, limits.bandLower, limits.bandUpper);
-        }
-    }
-    m_ui->list_1049->setCurrentIndex(selected);
-
-    const int band = GetBits(image, kBroadcastBand, kBroadcastBandShift, kBroadcastBandWidth);
-    // Looked up directly: the attributes must come from that key or from none.
-    language.Rewind();
-    if (language.FindElement("CHRADIO") && language.FindChild("band_" + std::to_string(band))) {
-        TakeLimits(language, limits.fmLower, limits.fmUpper);
+        FillRangeList(m_ui->list_1017, m_app.Language(), "FREQRANGE", range);
     }
 }
 
@@ -210,24 +138,23 @@ void CProgramView::ChooseSmallRange(int index) {
     CProgramDoc* doc = m_app.Doc();
     XmlDocument& language = m_app.Language();
     const auto entry = RangeAt(language, "FREQRANGE", index);
-    if (doc != nullptr && entry) {
-        const std::string cur = FormatDigits(doc->RadioImage(), kRangeDigits, 0, kRangeDigitCount);
-        if (entry->data != cur && Ask(LoadText(language, "VIEW_MODEL", "bandnew", ""),
-                                      LoadText(language, "CONFIG", "disp", ""), false)) {
-            ParseDigits(entry->data, doc->RadioImage(), kRangeDigits, 0);
-            ModelLimits& limits = doc->Limits();
-            if (!entry->lower.empty()) {
-                limits.bandLower = LimitValue(entry->lower);
-            }
-            if (!entry->upper.empty()) {
-                limits.bandUpper = LimitValue(entry->upper);
-            }
-            doc->ApplyModelProfile(kProfileChannels | kProfileFirstChannel);
-        }
+    const int model = doc != nullptr ? doc->ModelIndex() : 0;
+    if (doc != nullptr && entry &&
+        entry->data !=
+            FormatDigits(doc->RadioImage(), kIdentificationOffset, 0, kIdentificationDigits) &&
+        Ask(LoadText(language, "VIEW_MODEL", "bandnew", ""),
+            LoadText(language, "CONFIG", "disp", ""), false)) {
+        const std::string digits = entry->data;
+        m_app.Editor().Edit(m_ui->label_1014->text(), [&](Image& image, std::string*) {
+            ParseDigits(digits, image, kIdentificationOffset, 0);
+            // The channels start again inside the new band.
+            ModelLimits limits = ComputeImageLimits(image, model, language).limits;
+            ApplyModelProfile(kProfileChannels | kProfileFirstChannel, model, image, limits,
+                              language);
+            return true;
+        });
     }
-    if (CMainFrame* frame = m_app.Frame()) {
-        frame->RefreshAllViews(); // also after Cancel: the list shows the stored range again
-    }
+    Refresh(); // also after Cancel: the list shows the stored range again
 }
 
 void CProgramView::ChooseLargeRange(int index) {
@@ -236,13 +163,14 @@ void CProgramView::ChooseLargeRange(int index) {
     if (doc != nullptr && Ask(LoadText(language, "VIEW_MODEL", "dataini", ""),
                               LoadText(language, "VIEW_MODEL", "s_warn", ""), true)) {
         if (const auto entry = RangeAt(language, "MODEL2", index)) {
+            const Image before = doc->RadioImage();
             // Failures are silent: a missing variant file loads nothing.
-            doc->LoadVariantImage(entry->file);
+            if (doc->LoadVariantImage(entry->file).loaded) {
+                m_app.Editor().Replaced(m_ui->label_1014->text(), before);
+            }
         }
     }
-    if (CMainFrame* frame = m_app.Frame()) {
-        frame->RefreshAllViews();
-    }
+    Refresh();
 }
 
 } // namespace torvak

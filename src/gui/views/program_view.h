@@ -1,8 +1,7 @@
 #pragma once
 // CProgramView: the radio information view. It shows the radio family (choosing
 // another restarts the program), the frequency range of the image (choosing another
-// rewrites the image) and the date of the last write to a radio. Its refresh also
-// sets the document's band and broadcast limits.
+// rewrites the image) and the date of the last write to a radio.
 
 #include <memory>
 #include <string>
@@ -37,8 +36,6 @@ public:
 
 private:
     void FillModelList();
-    void RefreshSmallRange(CProgramDoc& doc);
-    void RefreshLargeRange(CProgramDoc& doc);
     bool Ask(const std::string& text, const std::string& caption, bool warning);
 
     CProgramApp& m_app;

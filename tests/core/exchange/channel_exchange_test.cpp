@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "exchange/band_range.h"
+#include "radio/band_range.h"
 #include "exchange/channel_exchange.h"
 #include "exchange/image_compare.h"
 #include "radio/channel.h"

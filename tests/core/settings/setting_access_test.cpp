@@ -581,7 +581,7 @@ TEST(SettingAccess, FmLimitsFollowTheStoredBand) {
     } cases[] = {
         {0x00, 8750000, 10800000},
         {0x02, 7600000, 10800000},
-        {0x04, 7609999, base.fmUpper}, // 76.1 x 100000 lies just below 7610000
+        {0x04, 7610000, base.fmUpper}, // "76.1" read in decimal, not through a binary fraction
         {0x06, base.fmLower, base.fmUpper},
     };
     for (const auto& c : cases) {

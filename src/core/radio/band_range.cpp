@@ -1,4 +1,6 @@
-#include "exchange/band_range.h"
+#include "radio/band_range.h"
+
+#include <limits>
 
 #include "radio/channel_records.h"
 #include "radio/field_codecs.h"
@@ -18,8 +20,8 @@ std::optional<BandRange> FindRange(XmlDocument& language, const char* section, M
         if (matches(language.ChildAttribute("data"))) {
             BandRange range;
             range.label = language.ChildText();
-            range.lower = FrequencyTextValue(language.ChildAttribute("lower"));
-            range.upper = FrequencyTextValue(language.ChildAttribute("upper"));
+            range.lower = MegahertzLimitValue(language.ChildAttribute("lower"));
+            range.upper = MegahertzLimitValue(language.ChildAttribute("upper"));
             return range;
         }
     } while (language.FindChild("item"));
@@ -27,6 +29,22 @@ std::optional<BandRange> FindRange(XmlDocument& language, const char* section, M
 }
 
 } // namespace
+
+std::optional<std::int64_t> MegahertzLimitValue(const std::string& text) {
+    constexpr std::size_t kMaxWholeDigits = 5; // 99999 MHz still fits 10 Hz units in 32 bits
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::nullopt;
+    std::size_t end = first;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    if (end == first || end - first > kMaxWholeDigits)
+        return std::nullopt;
+    const std::int64_t value = FrequencyTextValue(text.substr(first));
+    if (value < 0 || value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return value;
+}
 
 std::optional<BandRange> ImageBandRange(const Image& image, int modelIndex, XmlDocument& language) {
     if (IsLargeModel(modelIndex)) {
@@ -44,8 +62,10 @@ std::optional<BandRange> ImageBandRange(const Image& image, int modelIndex, XmlD
 ModelLimits WithImageBand(const Image& image, int modelIndex, XmlDocument& language,
                           ModelLimits limits) {
     if (std::optional<BandRange> range = ImageBandRange(image, modelIndex, language)) {
-        limits.bandLower = static_cast<std::int32_t>(range->lower);
-        limits.bandUpper = static_cast<std::int32_t>(range->upper);
+        if (range->lower)
+            limits.bandLower = static_cast<std::int32_t>(*range->lower);
+        if (range->upper)
+            limits.bandUpper = static_cast<std::int32_t>(*range->upper);
     }
     return limits;
 }

@@ -13,17 +13,22 @@
 
 namespace torvak {
 
+/// A limit attribute in MHz ("400", "76.1") as 10 Hz units, read in decimal so "76.1" is exactly
+/// 7610000; nothing for a text that is not a frequency a limit can hold.
+std::optional<std::int64_t> MegahertzLimitValue(const std::string& text);
+
 /// One frequency range of a language file.
 struct BandRange {
-    std::string label;      ///< the item text ("UHF 400-470 MHz")
-    std::int64_t lower = 0; ///< 10 Hz units
-    std::int64_t upper = 0; ///< 10 Hz units
+    std::string label;                 ///< the item text ("UHF 400-470 MHz")
+    std::optional<std::int64_t> lower; ///< 10 Hz units; nothing when the attribute is missing
+    std::optional<std::int64_t> upper; ///< or not a frequency
 };
 
 /// The language file's range that matches the image; nothing when none does.
 std::optional<BandRange> ImageBandRange(const Image& image, int modelIndex, XmlDocument& language);
 
-/// `limits` with the band limits of the image's range (unchanged when none matches).
+/// `limits` with the band limits of the image's range. A limit the range does not give (no
+/// match, a missing or unreadable attribute) keeps its value in `limits`.
 ModelLimits WithImageBand(const Image& image, int modelIndex, XmlDocument& language,
                           ModelLimits limits);
 
