@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "exchange/band_range.h"
 #include "exchange/channel_exchange.h"
 #include "exchange/channel_fields.h"
 #include "exchange/image_compare.h"
 #include "fuzz_support.h"
+#include "radio/band_range.h"
 #include "radio/channel.h"
 #include "radio/channel_records.h"
 #include "radio/field_codecs.h"

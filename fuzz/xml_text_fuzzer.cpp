@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "exchange/band_range.h"
 #include "fuzz_support.h"
+#include "radio/band_range.h"
 #include "radio/channel_records.h"
 #include "settings/setting_access.h"
 #include "settings/settings_table.h"
