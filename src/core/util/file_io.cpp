@@ -160,16 +160,16 @@ bool IsTerminalDevice(dev_t device) {
         char line[256];
         bool found = false;
         while (!found && std::fgets(line, sizeof line, drivers)) {
-            unsigned major = 0;
+            unsigned driverMajor = 0;
             unsigned first = 0;
             unsigned last = 0;
             // name, device path, major, minor or minor range, type
-            const int fields = std::sscanf(line, "%*s %*s %u %u-%u", &major, &first, &last);
+            const int fields = std::sscanf(line, "%*s %*s %u %u-%u", &driverMajor, &first, &last);
             if (fields < 2)
                 continue;
             if (fields == 2)
                 last = first;
-            found = major == major(device) && minor(device) >= first && minor(device) <= last;
+            found = driverMajor == major(device) && minor(device) >= first && minor(device) <= last;
         }
         std::fclose(drivers);
         if (found)
