@@ -27,13 +27,13 @@ struct IniKey {
 std::vector<IniKey> AlignmentKeys() {
     using Points = std::array<std::uint8_t, kAlignPoints> TestModeBlock::*;
     std::vector<IniKey> keys;
-    for (const auto& [section, points] :
-         {std::pair<const char*, Points>{"TX_PWR_HI", &TestModeBlock::txPwrHi},
-          std::pair<const char*, Points>{"TX_PWR_LOW", &TestModeBlock::txPwrLow},
-          std::pair<const char*, Points>{"RX_SQL", &TestModeBlock::rxSql}}) {
+    for (const auto& row : {std::pair<const char*, Points>{"TX_PWR_HI", &TestModeBlock::txPwrHi},
+                            std::pair<const char*, Points>{"TX_PWR_LOW", &TestModeBlock::txPwrLow},
+                            std::pair<const char*, Points>{"RX_SQL", &TestModeBlock::rxSql}}) {
+        const Points points = row.second;
         for (int point = 1; point <= kAlignPoints; ++point) {
             const auto index = static_cast<std::size_t>(point - 1);
-            keys.push_back({section, "P" + std::to_string(point), 255,
+            keys.push_back({row.first, "P" + std::to_string(point), 255,
                             [points, index](TestModeBlock& b) { (b.*points)[index] ^= 1; }});
         }
     }
