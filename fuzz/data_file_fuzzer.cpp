@@ -14,8 +14,10 @@
 #include "radio/channel.h"
 #include "radio/channel_records.h"
 #include "radio/field_codecs.h"
+#include "radio/image_map.h"
 #include "radio/model_profile.h"
 #include "radio/program_doc.h"
+#include "settings/document_limits.h"
 #include "settings/setting_access.h"
 #include "settings/settings_table.h"
 #include "testmode/alignment_map.h"
@@ -39,15 +41,15 @@ void Info(CProgramDoc& doc, int model, XmlDocument& language) {
     const Image& image = doc.RadioImage();
     Show(FormatDate(image, ProgrammingDateOffset(model)));
     if (IsLargeModel(model)) {
-        Show(FormatTextField(image, kModelIdentOffset, kModelIdentLength - 1));
+        Show(FormatTextField(image, kLargeIdentOffset, kIdentBlockLength - 1));
         Show(RangeCodeText(RangeCode(image)));
     } else {
-        Show(FormatDigits(image, kIdentificationOffset, 0, kIdentificationDigits));
+        Show(FormatDigits(image, kSmallIdentOffset, 0, kSmallIdentDigits));
     }
     if (std::optional<BandRange> range = ImageBandRange(image, model, language))
         Show(range->label);
-    const ModelLimits limits = WithImageBand(image, model, language, doc.Limits());
-    Show(FormatBandLimit(0, limits) + FormatBandLimit(1, limits));
+    const ImageLimits derived = ComputeImageLimits(image, model, language);
+    Show(FormatBandLimit(0, derived.limits) + FormatBandLimit(1, derived.limits));
     const int count = ChannelCount(image, model, language);
     for (int n = 1; n <= count; ++n)
         g_sink += IsChannelEmpty(image, model, n) ? 1 : 0;

@@ -5,12 +5,13 @@
 #include "cli_session.h"
 #include "commands.h"
 #include "data_file.h"
-#include "radio/band_range.h"
 #include "exit_status.h"
+#include "radio/band_range.h"
 #include "radio/channel_records.h"
 #include "radio/default_images.h"
 #include "radio/field_codecs.h"
 #include "radio/model_profile.h"
+#include "settings/document_limits.h"
 #include "util/display_text.h"
 #include "util/file_io.h"
 
@@ -47,19 +48,19 @@ int RunInfo(CCliSession& session, const CCommandLine& args) {
     const std::string date = FormatDate(image, ProgrammingDateOffset(model));
     Line("Programmed:", date.empty() ? "never" : date);
     if (large) {
-        Line("Identification:", FormatTextField(image, kModelIdentOffset, kModelIdentLength - 1));
+        Line("Identification:", FormatTextField(image, kLargeIdentOffset, kIdentBlockLength - 1));
     } else {
-        Line("Identification:",
-             FormatDigits(image, kIdentificationOffset, 0, kIdentificationDigits));
+        Line("Identification:", FormatDigits(image, kSmallIdentOffset, 0, kSmallIdentDigits));
     }
     std::optional<BandRange> range = ImageBandRange(image, model, file.Language());
     std::string rangeText = range ? range->label : "not one the language file lists";
     if (large)
         rangeText += " (code " + RangeCodeText(RangeCode(image)) + ")";
     Line("Frequency range:", rangeText);
-    const ModelLimits limits = WithImageBand(image, model, file.Language(), doc.Limits());
+    const ImageLimits derived = ComputeImageLimits(image, model, file.Language());
+    const ModelLimits& limits = derived.limits;
     Line("Band limits:", FormatBandLimit(0, limits) + " .. " + FormatBandLimit(1, limits) + " MHz");
-    const int count = ChannelCount(image, model, file.Language());
+    const int count = derived.channelCount;
     int inUse = 0;
     for (int n = 1; n <= count; ++n) {
         if (!IsChannelEmpty(image, model, n))

@@ -62,6 +62,21 @@ std::string DiscoverLanguageFile(const std::string& programDir, const std::strin
     return chosen;
 }
 
+std::string LanguageCodeForModel(const std::string& programDir, const std::string& displayModel,
+                                 const std::string& preferredCode) {
+    std::string first;
+    for (const auto& path : ListLanguageFiles(programDir)) {
+        FileConfig config = ReadConfig(path);
+        if (!config.disp || *config.disp != displayModel || !config.lang)
+            continue;
+        if (*config.lang == preferredCode)
+            return preferredCode;
+        if (first.empty())
+            first = *config.lang;
+    }
+    return first;
+}
+
 std::string LanguageName(XmlDocument& languageDoc, const std::string& code) {
     std::string eng = LoadText(languageDoc, "LANG", "eng", "");
     while (!eng.empty() && eng != code)

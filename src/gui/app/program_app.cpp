@@ -20,6 +20,7 @@
 #include "link/wr_dlg.h"
 #include "text/dialog_texts.h"
 #include "text/dlg_lang.h"
+#include "text/language_discovery.h"
 #include "text/text_catalogue.h"
 #include "views/editor_view.h"
 #include "views/view_factory.h"
@@ -373,6 +374,17 @@ void CProgramApp::ApplyLanguage() {
 }
 
 bool CProgramApp::RestartWithModel(const std::string& displayModel) {
+    // The restart ends this run without its closing steps: unsaved work is offered first.
+    if (!QuerySaveChanges()) {
+        return false;
+    }
+    // A model without a language file in the language in use runs in a language it has,
+    // instead of discovery falling back to whatever file is listed last.
+    const std::string language =
+        LanguageCodeForModel(m_state.ProgramDir(), displayModel, m_state.LanguageCode());
+    if (!language.empty()) {
+        m_state.SetLanguageCode(language);
+    }
     m_state.SetDisplayModel(displayModel);
     m_state.SaveOnExit();
     // The settings are on disk before the new instance reads them.

@@ -78,6 +78,8 @@ private:
     void CreateStatusBar();
     void CreateShortcuts();
     void UpdateViewChecks();
+    void NameToolButtons();
+    void SwitchPane();
     bool HideOrClose(CChildFrame* frame);
     void ShowImproperArgument();
     void ShowCommandFailed();
