@@ -3,7 +3,9 @@ BUILD     ?= build
 JOBS      ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps configure build run test package sanitize tsan demo clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build run test package sanitize tsan fuzz demo clean
 
 all: build
 
@@ -41,6 +43,17 @@ sanitize: deps
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# libFuzzer harnesses (fuzz/) built with clang, ASan and UBSan, each run for FUZZ_SECONDS
+# seconds from the seed corpus; clang is installed for this target only.
+fuzz: deps
+	scripts/install-deps --fuzz
+	cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DTORVAK_FUZZ=ON -DTORVAK_SANITIZE=address,undefined \
+	  -DTORVAK_BUILD_GUI=OFF -DTORVAK_BUILD_TESTS=OFF
+	cmake --build build-fuzz -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz build-fuzz
+
 # ThreadSanitizer build running the whole suite.
 tsan: deps
 	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTORVAK_SANITIZE=thread
@@ -49,4 +62,4 @@ tsan: deps
 	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz

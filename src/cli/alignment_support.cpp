@@ -14,6 +14,8 @@
 #include "testmode/test_grid_layout.h"
 #include "testmode/test_link.h"
 #include "text/text_catalogue.h"
+#include "text_columns.h"
+#include "util/display_text.h"
 
 namespace torvak::cli {
 
@@ -56,7 +58,7 @@ void PrintAlignmentGrid(CDataFile& file) {
     const TestModeBlock block = ImageToBlock(file.Doc().RadioImage(), model);
     const std::string serial = SerialNumberText(file.Doc().RadioImage(), model);
     if (!serial.empty())
-        std::printf("SN %s\n", serial.c_str());
+        std::printf("SN %s\n", EscapeForDisplay(serial).c_str());
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> header;
     for (const TestGridColumn& column : layout.Columns())
@@ -68,22 +70,7 @@ void PrintAlignmentGrid(CDataFile& file) {
             cells.push_back(RowCellText(block, row.type, point).value_or(""));
         rows.push_back(cells);
     }
-    std::vector<std::size_t> widths;
-    for (const auto& row : rows) {
-        widths.resize(std::max(widths.size(), row.size()), 0);
-        for (std::size_t i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], row[i].size());
-    }
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            const std::string pad(widths[i] - row[i].size(), ' ');
-            line += i == 0 ? row[i] + pad : "  " + pad + row[i];
-        }
-        while (!line.empty() && line.back() == ' ')
-            line.pop_back();
-        std::printf("%s\n", line.c_str());
-    }
+    std::fputs(ColumnsText(rows, ColumnAlign::FirstLeftRestRight).c_str(), stdout);
 }
 
 int ReadAlignmentFromRadio(CCliSession& session, CRadioLink& link, CDataFile& file,

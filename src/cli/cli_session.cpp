@@ -4,6 +4,7 @@
 
 #include "app/program_dir.h"
 #include "exit_status.h"
+#include "util/display_text.h"
 
 namespace torvak::cli {
 
@@ -22,13 +23,13 @@ bool CCliSession::Start() {
 }
 
 int CCliSession::Fail(int status, const std::string& message) const {
-    std::fprintf(stderr, "torvak: %s\n", message.c_str());
+    std::fprintf(stderr, "torvak: %s\n", EscapeForDisplay(message).c_str());
     return status;
 }
 
 void CCliSession::Note(const std::string& message) const {
     if (!m_quiet)
-        std::fprintf(stderr, "%s\n", message.c_str());
+        std::fprintf(stderr, "%s\n", EscapeForDisplay(message).c_str());
 }
 
 } // namespace torvak::cli

@@ -7,6 +7,7 @@
 #include "exit_status.h"
 #include "password_gate.h"
 #include "radio_link.h"
+#include "util/display_text.h"
 
 namespace torvak::cli {
 
@@ -43,7 +44,7 @@ int RunAlignRead(CCliSession& session, const CCommandLine& args) {
         return status;
     if (!session.Quiet()) {
         if (!info.empty())
-            std::printf("%s\n", info.c_str());
+            std::printf("%s\n", EscapeForDisplay(info).c_str());
         PrintAlignmentGrid(file);
     }
     session.Note("read the alignment values on " + link.Where() + " into " + *out);

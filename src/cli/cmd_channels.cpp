@@ -1,6 +1,5 @@
 // torvak channels: the channel table of a data file.
 
-#include <algorithm>
 #include <cstdio>
 
 #include "cli_session.h"
@@ -9,6 +8,7 @@
 #include "exchange/channel_fields.h"
 #include "exit_status.h"
 #include "radio/channel_records.h"
+#include "text_columns.h"
 
 namespace torvak::cli {
 
@@ -41,22 +41,7 @@ int RunChannels(CCliSession& session, const CCommandLine& args) {
         }
         rows.push_back(row);
     }
-    std::vector<std::size_t> widths(header.size(), 0);
-    for (const auto& row : rows) {
-        for (std::size_t i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], row[i].size());
-    }
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            line += row[i];
-            if (i + 1 < row.size())
-                line += std::string(widths[i] - row[i].size() + 2, ' ');
-        }
-        while (!line.empty() && line.back() == ' ')
-            line.pop_back();
-        std::printf("%s\n", line.c_str());
-    }
+    std::fputs(ColumnsText(rows, ColumnAlign::Left).c_str(), stdout);
     return kExitOk;
 }
 

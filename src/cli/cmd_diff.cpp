@@ -13,6 +13,7 @@
 #include "settings/setting_access.h"
 #include "settings/settings_table.h"
 #include "testmode/alignment_map.h"
+#include "util/display_text.h"
 
 namespace torvak::cli {
 
@@ -27,7 +28,7 @@ bool IsListSetting(const SettingInfo& info) {
 /// stored value no list item stands for.
 std::string Shown(const SettingInfo& info, const std::string& text) {
     if (!text.empty())
-        return text;
+        return EscapeForDisplay(text);
     return IsListSetting(info) ? "(no item)" : "(empty)";
 }
 
@@ -55,7 +56,8 @@ int DiffChannels(CDataFile& a, CDataFile& b) {
             const std::vector<ChannelFieldText>& fields = inA ? fieldsA : fieldsB;
             std::string summary;
             for (const ChannelFieldText& field : fields)
-                summary += (summary.empty() ? "" : ", ") + field.name + " " + field.text;
+                summary +=
+                    (summary.empty() ? "" : ", ") + field.name + " " + EscapeForDisplay(field.text);
             std::printf(
                 "channel %d: %s\n", n,
                 (inA ? "(" + summary + ") -> empty" : "empty -> (" + summary + ")").c_str());
@@ -66,7 +68,8 @@ int DiffChannels(CDataFile& a, CDataFile& b) {
             if (fieldsA[i].text == fieldsB[i].text)
                 continue;
             std::printf("channel %d %s: %s -> %s\n", n, fieldsA[i].name.c_str(),
-                        fieldsA[i].text.c_str(), fieldsB[i].text.c_str());
+                        EscapeForDisplay(fieldsA[i].text).c_str(),
+                        EscapeForDisplay(fieldsB[i].text).c_str());
             ++lines;
         }
     }

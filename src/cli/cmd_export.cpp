@@ -5,7 +5,6 @@
 #include "data_file.h"
 #include "exchange/channel_exchange.h"
 #include "exit_status.h"
-#include "util/file_io.h"
 
 namespace torvak::cli {
 
@@ -15,7 +14,7 @@ int RunExport(CCliSession& session, const CCommandLine& args) {
     const std::string& out = args.Positionals()[1];
     if (SameFile(args.Positionals()[0], out))
         return session.Fail(kExitUsage, out + " is the data file itself; give another name");
-    if (int status = CheckOutputFolder(session, out); status != kExitOk)
+    if (int status = CheckOutputFolder(session, out, OutputForm::Text); status != kExitOk)
         return status;
     CDataFile file;
     if (int status = file.Open(session, args.Positionals()[0]); status != kExitOk)
@@ -24,9 +23,8 @@ int RunExport(CCliSession& session, const CCommandLine& args) {
     int skipped = 0;
     const std::string text = ExportChannelsCsv(file.Doc().RadioImage(), file.ModelIndex(),
                                                file.Language(), &exported, &skipped);
-    std::string error;
-    if (!WriteFileAtomic(out, text, &error))
-        return session.Fail(kExitBadInput, out + ": cannot be written: " + error);
+    if (int status = WriteOutputText(session, out, text); status != kExitOk)
+        return status;
     session.Note("exported " + std::to_string(exported) + " channels to " + out);
     if (skipped > 0)
         session.Note("left out " + std::to_string(skipped) +
@@ -39,11 +37,12 @@ int RunExport(CCliSession& session, const CCommandLine& args) {
 CommandDef ExportCommand() {
     CommandDef def;
     def.name = "export";
-    def.usage = "FILE OUT.csv";
+    def.usage = "FILE OUT.csv|-";
     def.summary = "write the channels as generic CSV";
     def.details = "Writes the 21 columns Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,\n"
                   "cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,\n"
-                  "Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE, one line per channel in use.";
+                  "Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE, one line per channel in use. \"-\", a\n"
+                  "terminal or a pipe get the text as it is; only regular files are replaced.";
     def.minPositionals = 2;
     def.maxPositionals = 2;
     def.handler = RunExport;

@@ -8,6 +8,7 @@
 #include "exit_status.h"
 #include "settings/setting_access.h"
 #include "settings/settings_table.h"
+#include "util/display_text.h"
 
 namespace torvak::cli {
 
@@ -33,7 +34,7 @@ int RunGet(CCliSession& session, const CCommandLine& args) {
     }
     for (const SettingInfo& info : settings) {
         std::printf("%s=%s\n", info.name.c_str(),
-                    GetSettingText(image, file.Language(), model, info).c_str());
+                    EscapeForDisplay(GetSettingText(image, file.Language(), model, info)).c_str());
     }
     return kExitOk;
 }

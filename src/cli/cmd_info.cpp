@@ -12,6 +12,7 @@
 #include "radio/field_codecs.h"
 #include "radio/model_profile.h"
 #include "settings/document_limits.h"
+#include "util/display_text.h"
 #include "util/file_io.h"
 
 namespace torvak::cli {
@@ -19,7 +20,7 @@ namespace torvak::cli {
 namespace {
 
 void Line(const char* label, const std::string& value) {
-    std::printf("%-17s %s\n", label, value.c_str());
+    std::printf("%-17s %s\n", label, EscapeForDisplay(value).c_str());
 }
 
 int RunInfo(CCliSession& session, const CCommandLine& args) {

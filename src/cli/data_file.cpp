@@ -99,23 +99,6 @@ int ModelOption(CCliSession& session, const CCommandLine& args, int& model) {
     return kExitOk;
 }
 
-int CheckOutputFolder(CCliSession& session, const std::string& path) {
-    if (path.empty())
-        return session.Fail(kExitUsage, "the output file name is empty");
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return session.Fail(kExitBadInput, path + ": is a folder; give a file name");
-        // Saving leaves a read-only file alone; say so before a radio is read for nothing.
-        if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
-            return session.Fail(kExitBadInput, path + ": is read-only; nothing done");
-    }
-    const std::string folder = DirectoryOfPath(path);
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return session.Fail(kExitBadInput, path + ": the folder " + folder + " does not exist");
-    return kExitOk;
-}
-
 std::string ReadFailureText(const std::string& path) {
     std::string why;
     struct stat st {};

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "output_file.h"
 #include "radio/program_doc.h"
 #include "xml/xml_document.h"
 
@@ -37,11 +38,6 @@ private:
     std::unique_ptr<CProgramDoc> m_doc;
     std::string m_path;
 };
-
-/// Exit status for an output path that cannot be written: empty, a folder, a read-only file, or in
-/// a folder that does not exist (message printed). Checked before anything is asked or read that
-/// would then be lost.
-int CheckOutputFolder(CCliSession& session, const std::string& path);
 
 class CCommandLine;
 /// The model index a command works with: `--model N` when given, else the one the language file

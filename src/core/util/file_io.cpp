@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace torvak {
@@ -108,6 +112,88 @@ std::string FollowLinks(const std::string& path) {
     return target;
 }
 
+/// True for the name of a temporary file this writer makes: "." NAME ".tmp" and the six
+/// characters mkstemp fills in.
+bool IsTemporaryName(const char* name) {
+    const std::size_t length = std::strlen(name);
+    constexpr std::size_t kSuffix = 10; // ".tmp" + six characters
+    if (length < 2 + kSuffix || name[0] != '.')
+        return false;
+    const char* suffix = name + length - kSuffix;
+    if (std::strncmp(suffix, ".tmp", 4) != 0)
+        return false;
+    for (const char* c = suffix + 4; *c != '\0'; ++c) {
+        const bool alnum =
+            (*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+        if (!alnum)
+            return false;
+    }
+    return true;
+}
+
+/// Removes the temporary files that saves into `dir` killed half way left behind: regular files
+/// of this user named like ours and untouched for more than kStaleTemporarySeconds, so a save
+/// running now in another process keeps its own.
+void RemoveStaleTemporaries(const std::string& dir) {
+    DIR* folder = ::opendir(dir.c_str());
+    if (folder == nullptr)
+        return;
+    const int dirFd = ::dirfd(folder);
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!IsTemporaryName(entry->d_name))
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            now - st.st_mtime <= kStaleTemporarySeconds)
+            continue;
+        ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
+
+/// True when the character device is a terminal, found without opening it (opening some
+/// devices has effects of its own): the kernel lists the device numbers of its terminal drivers.
+bool IsTerminalDevice(dev_t device) {
+    if (FILE* drivers = std::fopen("/proc/tty/drivers", "re")) {
+        char line[256];
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, drivers)) {
+            unsigned driverMajor = 0;
+            unsigned first = 0;
+            unsigned last = 0;
+            // name, device path, major, minor or minor range, type
+            const int fields = std::sscanf(line, "%*s %*s %u %u-%u", &driverMajor, &first, &last);
+            if (fields < 2)
+                continue;
+            if (fields == 2)
+                last = first;
+            found = driverMajor == major(device) && minor(device) >= first && minor(device) <= last;
+        }
+        std::fclose(drivers);
+        if (found)
+            return true;
+    }
+    // The terminal this program runs on is one in any case.
+    for (int fd = 0; fd <= 2; ++fd) {
+        struct stat st {};
+        if (::isatty(fd) && ::fstat(fd, &st) == 0 && st.st_rdev == device)
+            return true;
+    }
+    return false;
+}
+
+OutputKind KindOf(const struct stat& st) {
+    if (S_ISREG(st.st_mode))
+        return OutputKind::RegularFile;
+    if (S_ISDIR(st.st_mode))
+        return OutputKind::Folder;
+    if (S_ISFIFO(st.st_mode) || (S_ISCHR(st.st_mode) && IsTerminalDevice(st.st_rdev)))
+        return OutputKind::Stream;
+    return OutputKind::Other;
+}
+
 bool WriteBytesAtomic(const std::string& requestedPath, const std::uint8_t* data, std::size_t size,
                       std::string* error) {
     const std::string path = FollowLinks(requestedPath);
@@ -128,6 +214,12 @@ bool WriteBytesAtomic(const std::string& requestedPath, const std::uint8_t* data
             SetError(error, "cannot write " + path);
             return false;
         }
+        // A rename would put a file where a device, a FIFO or a socket was: never.
+        if (!S_ISREG(st.st_mode)) {
+            if (error)
+                *error = "cannot write " + path + ": " + RefusedOutputReason(KindOf(st), false);
+            return false;
+        }
         // A file marked read-only stays as it is, although the folder would let a rename
         // replace it.
         if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
@@ -139,6 +231,7 @@ bool WriteBytesAtomic(const std::string& requestedPath, const std::uint8_t* data
         keepMode = true;
     }
 
+    RemoveStaleTemporaries(dir);
     std::vector<char> templ(tempPath.begin(), tempPath.end());
     templ.push_back('\0');
     int fd = ::mkstemp(templ.data());
@@ -188,6 +281,41 @@ bool WriteBytesAtomic(const std::string& requestedPath, const std::uint8_t* data
     return true;
 }
 
+/// Writes to a terminal or a FIFO in place; a FIFO waits for its reader, as a shell's
+/// redirection does.
+bool WriteStream(const std::string& path, const std::string& data, std::string* error) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
+    if (path == "-") {
+        if (!WriteAll(STDOUT_FILENO, bytes, data.size())) {
+            SetError(error, "cannot write to standard output");
+            return false;
+        }
+        return true;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, "cannot open " + path);
+        return false;
+    }
+    CFdGuard guard(fd);
+    // What was opened must still be a stream (the path may have changed since it was looked at).
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !(S_ISFIFO(st.st_mode) || ::isatty(fd))) {
+        if (error)
+            *error = "cannot write " + path + ": " + RefusedOutputReason(OutputKind::Other, true);
+        return false;
+    }
+    if (!WriteAll(fd, bytes, data.size())) {
+        SetError(error, "cannot write " + path);
+        return false;
+    }
+    if (!guard.Close()) {
+        SetError(error, "cannot close " + path);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<Bytes> ReadWholeFile(const std::string& path) {
@@ -205,6 +333,42 @@ bool WriteFileAtomic(const std::string& path, const Bytes& data, std::string* er
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error) {
     return WriteBytesAtomic(path, reinterpret_cast<const std::uint8_t*>(data.data()), data.size(),
                             error);
+}
+
+OutputKind ClassifyOutput(const std::string& path) {
+    if (path == "-")
+        return OutputKind::Stream;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return OutputKind::NewFile;
+    return KindOf(st);
+}
+
+std::string RefusedOutputReason(OutputKind kind, bool textOutput) {
+    switch (kind) {
+    case OutputKind::NewFile:
+    case OutputKind::RegularFile:
+        return "";
+    case OutputKind::Stream:
+        return textOutput ? "" : "is a terminal or a pipe, not a regular file; give a file name";
+    case OutputKind::Folder:
+        return "is a folder; give a file name";
+    case OutputKind::Other:
+        break;
+    }
+    return "is not a regular file (a device or a socket); it is never replaced";
+}
+
+bool WriteTextOutput(const std::string& path, const std::string& data, std::string* error) {
+    const OutputKind kind = ClassifyOutput(path);
+    if (kind == OutputKind::Stream)
+        return WriteStream(path, data, error);
+    if (std::string reason = RefusedOutputReason(kind, true); !reason.empty()) {
+        if (error)
+            *error = "cannot write " + path + ": " + reason;
+        return false;
+    }
+    return WriteFileAtomic(path, data, error);
 }
 
 bool FileExists(const std::string& path) {
