@@ -8,7 +8,7 @@
 
 #include "exchange/channel_exchange.h"
 #include "exchange/channel_fields.h"
-#include "exchange/image_compare.h"
+#include "link/image_compare.h"
 #include "fuzz_support.h"
 #include "radio/band_range.h"
 #include "radio/channel.h"

@@ -9,6 +9,7 @@
 #include "exit_status.h"
 #include "testmode/alignment_file.h"
 #include "testmode/alignment_map.h"
+#include "testmode/profile_file.h"
 #include "testmode/test_grid_layout.h"
 
 namespace torvak::cli {

@@ -140,6 +140,14 @@ DocStatus CProgramDoc::WriteDataFile(const std::string& path) {
     return status;
 }
 
+void CProgramDoc::ReplaceContent(const FileHeader& header, const Image& image) {
+    const FileHeader own = m_header;
+    m_header = header;
+    std::copy(own.begin(), own.begin() + kDataFileMagicLength, m_header.begin());
+    m_header[kHeaderModelOffset] = own[kHeaderModelOffset];
+    m_image = image;
+}
+
 std::string CProgramDoc::DefaultImagePath() const {
     const std::string user = UserDefaultImagePath();
     return !user.empty() && FileExists(user) ? user : VariantImagePath("default");

@@ -126,6 +126,10 @@ public:
     /// loaded, nothing written).
     VariantResult LoadVariantImage(const std::string& name);
 
+    /// Header and image made elsewhere (a text form): they replace the document's, the model
+    /// byte and magic stay this model's, the snapshot stays, so the document counts as changed.
+    void ReplaceContent(const FileHeader& header, const Image& image);
+
     /// Header and image as the 8240 bytes of a data file.
     Bytes DataFileBytes() const;
 

@@ -12,6 +12,7 @@
 #include <QSettings>
 
 #include "app/about_dlg.h"
+#include "app/exchange_files.h"
 #include "app/new_password.h"
 #include "app/program_dir.h"
 #include "frame/command_ids.h"
@@ -39,6 +40,7 @@ namespace {
 const char* const kAppCaption = "Program";
 const char* const kRecentProperty = "recentFile";
 const char* const kDataFilter = "Radio Program Data Files(*.dat)";
+const char* const kTextFilter = "Text form (*.yaml *.yml)";
 const char* const kCompany = "TORVAK Q5 Software";
 const char* const kApplication = "Program";
 const char* const kLastFolderKey = "LastFolder";
@@ -102,10 +104,25 @@ bool CProgramApp::CreateMainFrame() {
 bool CProgramApp::ProcessCommandLine(const QString& file) {
     // A file that cannot be opened has been reported; the program then starts with a new
     // document instead of ending without a word.
-    if (!file.isEmpty() && OpenDataFile(file)) {
+    const bool channelList = QFileInfo(file).suffix().toLower() == QStringLiteral("csv");
+    if (!file.isEmpty() && !channelList && OpenDataFile(file)) {
         return true;
     }
-    return New();
+    if (!New()) {
+        return false;
+    }
+    if (channelList) {
+        CExchangeFiles::ImportCsvFile(*this, file);
+    }
+    return true;
+}
+
+void CProgramApp::OpenPath(const QString& path) {
+    if (QFileInfo(path).suffix().toLower() == QStringLiteral("csv")) {
+        CExchangeFiles::ImportCsvFile(*this, path);
+    } else {
+        OpenDataFile(path);
+    }
 }
 
 void CProgramApp::ShowUnreadable(const QString& path) {
@@ -223,6 +240,16 @@ bool CProgramApp::OpenDataFile(const QString& path) {
     if (!QuerySaveChanges()) {
         return false;
     }
+    if (CExchangeFiles::IsTextForm(path)) {
+        QString error;
+        std::unique_ptr<CProgramDoc> text = CExchangeFiles::OpenTextForm(*this, path, error);
+        if (!text) {
+            QMessageBox::critical(m_frame.get(), QString::fromUtf8(kAppCaption), error);
+            return false;
+        }
+        TakeDocument(std::move(text));
+        return true;
+    }
     // The file is checked and read into a document of its own first, so a file that
     // fails leaves the current document, unsaved changes included, as it was.
     auto doc = MakeDocument();
@@ -285,15 +312,32 @@ bool CProgramApp::SaveAs() {
     const QString suggested = m_doc->Path().empty() ? LastFolder() + QLatin1Char('/') +
                                                           Q(m_doc->Title()) + QStringLiteral(".dat")
                                                     : Q(m_doc->Path());
-    QFileDialog dialog(m_frame.get(), QString(), suggested, QString::fromUtf8(kDataFilter));
+    const QString textFilter = QString::fromUtf8(kTextFilter);
+    QFileDialog dialog(m_frame.get(), QString(), suggested,
+                       QString::fromUtf8(kDataFilter) + QStringLiteral(";;") + textFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("dat")); // "bare" is saved as bare.dat
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, textFilter](const QString& f) {
+                dialog.setDefaultSuffix(f == textFilter ? QStringLiteral("yaml")
+                                                        : QStringLiteral("dat"));
+            });
     dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }
     const QString path = dialog.selectedFiles().constFirst();
     RememberFolder(path);
+    if (CExchangeFiles::IsTextForm(path)) {
+        // The text form is a copy of the document, not its file: the document stays as it is.
+        QString error;
+        if (!CExchangeFiles::SaveTextForm(*this, path, error)) {
+            QMessageBox::critical(m_frame.get(), QString::fromUtf8(kAppCaption), error);
+            return false;
+        }
+        m_frame->ShowMessage(QStringLiteral("Saved the text form to %1").arg(path));
+        return true;
+    }
     return SaveTo(path);
 }
 
@@ -338,12 +382,13 @@ void CProgramApp::Transfer(int direction) {
 }
 
 void CProgramApp::OpenFromDialog() {
-    const QString path = QFileDialog::getOpenFileName(m_frame.get(), QString(), LastFolder(),
-                                                      QString::fromUtf8(kDataFilter) +
-                                                          QStringLiteral(";;All files (*)"));
+    const QString path = QFileDialog::getOpenFileName(
+        m_frame.get(), QString(), LastFolder(),
+        QString::fromUtf8(kDataFilter) + QStringLiteral(";;") + QString::fromUtf8(kTextFilter) +
+            QStringLiteral(";;Channel lists (*.csv);;All files (*)"));
     if (!path.isEmpty()) {
         RememberFolder(path);
-        OpenDataFile(path);
+        OpenPath(path);
     }
 }
 
@@ -452,11 +497,11 @@ void CProgramApp::OnCommand(int commandId) {
 }
 
 void CProgramApp::ImportCsv() {
-    ShowCommandFailed();
+    CExchangeFiles::ImportCsv(*this);
 }
 
 void CProgramApp::ExportCsv() {
-    ShowCommandFailed();
+    CExchangeFiles::ExportCsv(*this);
 }
 
 void CProgramApp::ShowCommandFailed() {

@@ -69,8 +69,11 @@ public:
 
     /// Commands that are not the main window's own.
     void OnCommand(int commandId);
-    /// Opens a data file as the one document (checks first; a failing file changes nothing).
+    /// Opens a data file (or a YAML text form) as the one document (checks first; a failing
+    /// file changes nothing).
     bool OpenDataFile(const QString& path);
+    /// Open by kind: a .csv channel list is imported into the document, anything else opened.
+    void OpenPath(const QString& path);
     /// The New command: a fresh document, or the existing one reset after a question.
     bool New();
     bool Save();

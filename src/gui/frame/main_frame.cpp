@@ -1,11 +1,15 @@
 #include "frame/main_frame.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
@@ -13,6 +17,7 @@
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QUndoStack>
+#include <QUrl>
 
 #include "app/document_editor.h"
 #include "app/password_gate.h"
@@ -42,6 +47,7 @@ const char* const kAppCaption = "Program";
 
 CMainFrame::CMainFrame(CProgramApp& app) : m_app(app) {
     setObjectName(QStringLiteral("MainFrame"));
+    setAcceptDrops(true); // data files, YAML texts and channel lists dropped on the window
 }
 
 CMainFrame::~CMainFrame() {
@@ -489,6 +495,43 @@ bool CMainFrame::event(QEvent* event) {
         return true;
     }
     return QMainWindow::event(event);
+}
+
+namespace {
+
+/// The first local file of a drop that the program can open (.dat, .yaml, .yml, .csv).
+QString DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) {
+        return QString();
+    }
+    for (const QUrl& url : data->urls()) {
+        const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
+        if (url.isLocalFile() &&
+            (suffix == QStringLiteral("dat") || suffix == QStringLiteral("yaml") ||
+             suffix == QStringLiteral("yml") || suffix == QStringLiteral("csv"))) {
+            return url.toLocalFile();
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // After the drop has ended: opening may ask questions in modal boxes.
+    QMetaObject::invokeMethod(
+        this, [this, path] { m_app.OpenPath(path); }, Qt::QueuedConnection);
 }
 
 void CMainFrame::AbandonAndQuit() {
