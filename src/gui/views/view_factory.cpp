@@ -1,5 +1,6 @@
 #include "views/view_factory.h"
 
+#include "channels/channel_view.h"
 #include "views/program_view.h"
 
 namespace torvak {
@@ -8,10 +9,11 @@ CEditorView* CreateEditorView(ViewKind kind, CProgramApp& app) {
     switch (kind) {
     case ViewKind::ProgramView:
         return new CProgramView(app);
+    case ViewKind::ChannelView:
+        return new CChannelView(app);
     case ViewKind::OptionalView:
     case ViewKind::OptQ7View:
     case ViewKind::KeyView:
-    case ViewKind::ChannelView:
     case ViewKind::DtmfView:
     case ViewKind::OptMenuView:
     case ViewKind::RadioView:
