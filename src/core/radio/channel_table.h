@@ -42,6 +42,7 @@ struct ChannelColumn {
     std::string heading;
     int width = -1;
     ChannelData data = ChannelData::None;
+    bool operator==(const ChannelColumn&) const = default;
 };
 
 /// One item of the priority channel selector: its text and the byte it stores.
@@ -106,6 +107,9 @@ public:
 
     /// Writes the column widths into the "width" attributes of the CHINFO items, in order.
     static void SaveColumnWidths(XmlDocument& language, const std::vector<int>& widths);
+
+    /// Same model, columns and texts (a refresh after a language change differs).
+    bool operator==(const CChannelTable&) const = default;
 
 private:
     /// Choice items by list prefix; index 3 of "bcl" is kept for the 1 KB value 0.

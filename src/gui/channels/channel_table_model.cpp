@@ -1,6 +1,9 @@
 #include "channels/channel_table_model.h"
 
+#include <algorithm>
+
 #include "app/program_app.h"
+#include "radio/channel_records.h"
 #include "radio/program_doc.h"
 #include "text/dialog_texts.h"
 
@@ -25,6 +28,12 @@ void CChannelTableModel::Reload() {
         m_table = std::move(table);
         m_count = count;
         endResetModel();
+        if (m_app.Doc() != nullptr)
+            m_shown = m_app.Doc()->RadioImage();
+        return;
+    }
+    if (table == m_table) {
+        ImageChanged();
         return;
     }
     m_table = std::move(table);
@@ -32,18 +41,57 @@ void CChannelTableModel::Reload() {
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     if (m_count > 0)
         emit headerDataChanged(Qt::Vertical, 0, m_count - 1);
-    ImageChanged();
+    ImageChanged(true);
 }
 
 void CChannelTableModel::Reset() {
     beginResetModel();
     Load(m_table, m_count);
     endResetModel();
+    if (m_app.Doc() != nullptr)
+        m_shown = m_app.Doc()->RadioImage();
 }
 
-void CChannelTableModel::ImageChanged() {
-    if (m_count > 0 && columnCount() > 0)
-        emit dataChanged(index(0, 0), index(m_count - 1, columnCount() - 1));
+namespace {
+
+/// True when anything a cell of channel `number` shows differs between the two images.
+bool ChannelDiffers(const Image& a, const Image& b, int modelIndex, int number) {
+    const int record = ChannelRecordOffset(modelIndex, number);
+    if (record < 0)
+        return false;
+    if (!std::equal(a.begin() + record, a.begin() + record + kChannelRecordSize,
+                    b.begin() + record))
+        return true;
+    if (!IsLargeModel(modelIndex))
+        return false;
+    const int name = ChannelNameOffset(number);
+    return !std::equal(a.begin() + name, a.begin() + name + kChannelNameStride, b.begin() + name) ||
+           IsChannelInUse(a, number) != IsChannelInUse(b, number) ||
+           IsScanAdd(a, number) != IsScanAdd(b, number);
+}
+
+} // namespace
+
+void CChannelTableModel::ImageChanged(bool all) {
+    const CProgramDoc* doc = m_app.Doc();
+    if (doc == nullptr || m_count <= 0 || columnCount() <= 0)
+        return;
+    const Image& image = doc->RadioImage();
+    const int last = columnCount() - 1;
+    // Only the rows that changed are announced, so an edit repaints one row, not the grid.
+    int first = -1;
+    for (int row = 0; row <= m_count; ++row) {
+        const bool changed =
+            row < m_count &&
+            (all || ChannelDiffers(image, m_shown, m_table.ModelIndex(), ChannelOf(row)));
+        if (changed && first < 0)
+            first = row;
+        if (!changed && first >= 0) {
+            emit dataChanged(index(first, 0), index(row - 1, last));
+            first = -1;
+        }
+    }
+    m_shown = image;
 }
 
 int CChannelTableModel::rowCount(const QModelIndex& parent) const {

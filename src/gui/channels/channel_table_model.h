@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 
 #include "radio/channel_table.h"
+#include "radio/image.h"
 
 namespace torvak {
 
@@ -29,8 +30,9 @@ public:
     void Reload();
     /// Rereads everything as a full model reset (what a new document or language does).
     void Reset();
-    /// Announces every cell as changed (the image changed, the texts did not).
-    void ImageChanged();
+    /// Announces the rows whose channel bytes differ from what the grid shows (the image
+    /// changed, the texts did not); `all` announces every cell.
+    void ImageChanged(bool all = false);
 
     const CChannelTable& Table() const { return m_table; }
     /// Channel number of a model row, table column of a model column.
@@ -59,6 +61,7 @@ private:
     CProgramApp& m_app;
     CChannelTable m_table;
     int m_count = 0;
+    Image m_shown{}; ///< the image the cells were last announced from
 };
 
 } // namespace torvak

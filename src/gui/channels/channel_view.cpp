@@ -142,12 +142,22 @@ void CChannelView::ApplyColumnWidths() {
 void CChannelView::FillPriorityList() {
     QComboBox* list = m_ui->list_1057;
     CProgramDoc* doc = m_app.Doc();
-    list->clear();
-    if (doc == nullptr)
+    if (doc == nullptr) {
+        list->clear();
         return;
+    }
     const auto items = m_model->Table().PriorityItems(doc->RadioImage());
-    for (const PriorityItem& item : items)
-        list->addItem(Q(item.text), item.data);
+    // Refilled only when the channels in use changed: an edit of one cell keeps the list.
+    bool same = list->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < list->count(); ++i) {
+        const PriorityItem& item = items[static_cast<std::size_t>(i)];
+        same = list->itemData(i).toInt() == item.data && list->itemText(i) == Q(item.text);
+    }
+    if (!same) {
+        list->clear();
+        for (const PriorityItem& item : items)
+            list->addItem(Q(item.text), item.data);
+    }
     // A stored byte that names no channel in use shows as "none"; the byte itself is left for
     // the user to change, so a refresh never edits the document.
     list->setCurrentIndex(CChannelTable::PriorityIndex(items, doc->RadioImage()));

@@ -32,6 +32,7 @@
 #include "link/port_dlg.h"
 #include "link/transfer_job.h"
 #include "link/wr_dlg.h"
+#include "radio/field_codecs.h"
 #include "radio/program_doc.h"
 #include "text/dlg_lang.h"
 

@@ -87,8 +87,9 @@ TEST(ChannelRows, InsertMovesTheRestDown) {
                 EXPECT_EQ(image[ChannelRecordOffset(model, n) + i],
                           before[ChannelRecordOffset(model, n - 1) + i]);
         }
-        if (IsLargeModel(model))
+        if (IsLargeModel(model)) {
             EXPECT_EQ(image[kPriorityChannelOffset], 3);
+        }
     }
 }
 
