@@ -103,21 +103,27 @@ int main(int argc, char** argv) {
     const CChannelTable& table = model->Table();
     Image& image = app.Doc()->RadioImage();
     const int channels = model->ChannelCount();
-    for (int n = 1; n <= channels; ++n) {
-        for (int c = 1; c < table.ColumnCount(); ++c) {
-            switch (table.DataOf(c)) {
-            case ChannelData::Rx:
-                table.SetCell(image, app.Doc()->Limits(), n, c,
-                              FrequencyValueText(40000000 + n * 2500), nullptr);
-                break;
-            case ChannelData::Name:
-                table.SetCell(image, app.Doc()->Limits(), n, c, "CH" + std::to_string(n), nullptr);
-                break;
-            case ChannelData::Decode:
-                table.SetCellItem(image, app.Doc()->Limits(), n, c, 1 + n % 50, nullptr);
-                break;
-            default:
-                break;
+    // Two passes: the RX cells create the channels, then their other cells can be set.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int n = 1; n <= channels; ++n) {
+            for (int c = 1; c < table.ColumnCount(); ++c) {
+                if ((table.DataOf(c) == ChannelData::Rx) != (pass == 0))
+                    continue;
+                switch (table.DataOf(c)) {
+                case ChannelData::Rx:
+                    table.SetCell(image, app.Doc()->Limits(), n, c,
+                                  FrequencyValueText(40000000 + n * 2500), nullptr);
+                    break;
+                case ChannelData::Name:
+                    table.SetCell(image, app.Doc()->Limits(), n, c, "CH" + std::to_string(n),
+                                  nullptr);
+                    break;
+                case ChannelData::Decode:
+                    table.SetCellItem(image, app.Doc()->Limits(), n, c, 1 + n % 50, nullptr);
+                    break;
+                default:
+                    break;
+                }
             }
         }
     }

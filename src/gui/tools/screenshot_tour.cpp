@@ -122,18 +122,23 @@ bool SaveChannels(CProgramApp& app, const QString& dir) {
     Image& image = app.Doc()->RadioImage();
     const ModelLimits& limits = app.Doc()->Limits();
     const char* names[] = {"HOME", "PMR1", "REPT", "SIMPLX", "CLUB", "EMERG"};
-    for (int n = 1; n <= 6; ++n) {
-        for (int c = 1; c < table.ColumnCount(); ++c) {
-            const ChannelData data = table.DataOf(c);
-            if (data == ChannelData::Rx)
-                table.SetCell(image, limits, n, c, FrequencyValueText(limits.bandLower + n * 62500),
-                              nullptr);
-            else if (data == ChannelData::Name)
-                table.SetCell(image, limits, n, c, names[n - 1], nullptr);
-            else if (data == ChannelData::Decode && n % 2 == 0)
-                table.SetCellItem(image, limits, n, c, 8 + n, nullptr);
-            else if (data == ChannelData::Power && n == 3)
-                table.SetCellItem(image, limits, n, c, 0, nullptr);
+    // Two passes: the RX cells create the channels, then their other cells can be set.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int n = 1; n <= 6; ++n) {
+            for (int c = 1; c < table.ColumnCount(); ++c) {
+                if ((table.DataOf(c) == ChannelData::Rx) != (pass == 0))
+                    continue;
+                const ChannelData data = table.DataOf(c);
+                if (data == ChannelData::Rx)
+                    table.SetCell(image, limits, n, c,
+                                  FrequencyValueText(limits.bandLower + n * 62500), nullptr);
+                else if (data == ChannelData::Name)
+                    table.SetCell(image, limits, n, c, names[n - 1], nullptr);
+                else if (data == ChannelData::Decode && n % 2 == 0)
+                    table.SetCellItem(image, limits, n, c, 8 + n, nullptr);
+                else if (data == ChannelData::Power && n == 3)
+                    table.SetCellItem(image, limits, n, c, 0, nullptr);
+            }
         }
     }
     app.Editor().NoteChanged();
