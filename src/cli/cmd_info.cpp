@@ -5,8 +5,8 @@
 #include "cli_session.h"
 #include "commands.h"
 #include "data_file.h"
-#include "radio/band_range.h"
 #include "exit_status.h"
+#include "radio/band_range.h"
 #include "radio/channel_records.h"
 #include "radio/default_images.h"
 #include "radio/field_codecs.h"
@@ -46,10 +46,9 @@ int RunInfo(CCliSession& session, const CCommandLine& args) {
     const std::string date = FormatDate(image, ProgrammingDateOffset(model));
     Line("Programmed:", date.empty() ? "never" : date);
     if (large) {
-        Line("Identification:", FormatTextField(image, kModelIdentOffset, kModelIdentLength - 1));
+        Line("Identification:", FormatTextField(image, kLargeIdentOffset, kIdentBlockLength - 1));
     } else {
-        Line("Identification:",
-             FormatDigits(image, kIdentificationOffset, 0, kIdentificationDigits));
+        Line("Identification:", FormatDigits(image, kSmallIdentOffset, 0, kSmallIdentDigits));
     }
     std::optional<BandRange> range = ImageBandRange(image, model, file.Language());
     std::string rangeText = range ? range->label : "not one the language file lists";

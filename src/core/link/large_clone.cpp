@@ -4,13 +4,13 @@
 
 #include "clone_connect.h"
 #include "clone_wire.h"
+#include "radio/image_map.h"
 #include "transfer_job.h"
 
 namespace torvak {
 
 namespace {
 
-constexpr int kIdentOffset = 0x1860; ///< identification block of an 8 KB image
 constexpr int kBlockSize = 64;
 constexpr int kReadBlocks = 128;  ///< 0x0000..0x1FC0: the whole image
 constexpr int kWriteBlocks = 127; ///< 0x0000..0x1F80: never the alignment area 0x1FC0..
@@ -105,7 +105,7 @@ void RunLargeImageClone(CTransferJob& job) {
     }
     const bool writing = job.m_direction.load() == kDirectionWrite;
     if (job.m_skipIdentification.load() == 0 &&
-        std::memcmp(ident, &job.m_image[kIdentOffset], kIdentLength) != 0) {
+        std::memcmp(ident, &job.m_image[kLargeIdentOffset], kIdentLength) != 0) {
         job.m_status.store(writing ? kStatusWriteIdError : kStatusReadIdError);
         return;
     }

@@ -4,13 +4,13 @@
 
 #include "clone_connect.h"
 #include "clone_wire.h"
+#include "radio/image_map.h"
 #include "transfer_job.h"
 
 namespace torvak {
 
 namespace {
 
-constexpr int kIdentOffset = 0x3D0; ///< identification block of a 1 KB image
 constexpr int kReadIdentBytes = 2;  ///< bytes compared before a read
 constexpr int kWriteIdentBytes = 8; ///< bytes compared before a write
 constexpr std::uint8_t kModelCommand0[] = {'M', 0x02};
@@ -56,7 +56,7 @@ bool OpenExchange(CTransferJob& job, bool writing) {
         // The radio sends its identification back to front.
         const int compared = writing ? kWriteIdentBytes : kReadIdentBytes;
         for (int k = 0; k < compared; ++k) {
-            if (reply[kIdentLength - 1 - k] != job.m_image[kIdentOffset + k]) {
+            if (reply[kIdentLength - 1 - k] != job.m_image[kSmallIdentOffset + k]) {
                 return Fail(job, writing ? kStatusWriteIdError : kStatusReadIdError);
             }
         }

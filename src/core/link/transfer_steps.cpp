@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "radio/channel_records.h"
+#include "radio/model_profile.h"
 #include "radio/program_doc.h"
 
 namespace torvak {
@@ -11,10 +12,6 @@ namespace torvak {
 namespace {
 
 constexpr std::uint8_t kModelBytes[] = {0xFF, '1', '2'};
-constexpr char kLargeIdents[2][kIdentBlockLength] = {
-    {'V', 'R', '-', '3', '1', '7', '9', '\xFF'},
-    {'V', 'R', '-', '3', '1', '7', 'K', '\xFF'},
-};
 constexpr int kChannelCount = 256;
 
 std::uint8_t ToBcd(int value) {
@@ -63,7 +60,7 @@ void StampSmallImage(Image& image, int modelIndex, const StampDate& date) {
         return;
     }
     PutDate(image, kSmallDateOffset, date);
-    image[kSmallModelByte] = kModelBytes[modelIndex];
+    image[kSmallIdentOffset] = kModelBytes[modelIndex]; // the model byte
 }
 
 void StampLargeImage(Image& image, int modelIndex, const StampDate& date) {
@@ -71,7 +68,7 @@ void StampLargeImage(Image& image, int modelIndex, const StampDate& date) {
         return;
     }
     PutDate(image, kLargeDateOffset, date);
-    std::memcpy(&image[kLargeIdentOffset], kLargeIdents[modelIndex - 3], kIdentBlockLength);
+    WriteModelIdent(image, modelIndex);
 }
 
 void RepairCurrentChannel(Image& image) {

@@ -8,23 +8,13 @@
 #include <memory>
 
 #include "radio/image.h"
+#include "radio/image_map.h"
 #include "transfer_job.h"
 
 namespace torvak {
 
 class CProgramDoc;
 class CSerial;
-
-// 1 KB image fields stamped before a write.
-constexpr int kSmallDateOffset = 0x3A0;  ///< programming date, 4 BCD bytes
-constexpr int kSmallModelByte = 0x3D0;   ///< model byte (first identification byte)
-constexpr int kSmallIdentOffset = 0x3D0; ///< identification block, 8 bytes
-// 8 KB image fields stamped or repaired before a write.
-constexpr int kLargeDateOffset = 0x1920;    ///< programming date, 4 BCD bytes
-constexpr int kLargeIdentOffset = 0x1860;   ///< identification block, 8 bytes
-constexpr int kCurrentChannelOffset = 0x1889; ///< a channel number that must be in use
-constexpr int kDateLength = 4;
-constexpr int kIdentBlockLength = 8;
 
 /// Year, month and day of the programming-date stamp; all zero when the local date is unknown.
 struct StampDate {
@@ -41,7 +31,7 @@ std::array<std::uint8_t, kDateLength> DateStampBytes(const StampDate& date);
 void StampSmallImage(Image& image, int modelIndex, const StampDate& date);
 /// 8 KB models: date stamp and the identification "VR-3179" / "VR-317K" followed by 0xFF.
 void StampLargeImage(Image& image, int modelIndex, const StampDate& date);
-/// 8 KB models: when the channel in byte 0x1889 is not in use, the lowest channel in use.
+/// 8 KB models: when the current channel is not in use, the lowest channel in use.
 void RepairCurrentChannel(Image& image);
 
 /// Prepares the document before a write: stamps for its model, the stamped bytes copied into

@@ -53,7 +53,7 @@ std::optional<BandRange> ImageBandRange(const Image& image, int modelIndex, XmlD
                          [&code](const std::string& data) { return data == code; });
     }
     // The first digit pair is the model byte, which a write stamps; the rest names the range.
-    const std::string digits = FormatDigits(image, kIdentificationOffset, 0, kIdentificationDigits);
+    const std::string digits = FormatDigits(image, kSmallIdentOffset, 0, kSmallIdentDigits);
     return FindRange(language, "FREQRANGE", [&digits](const std::string& data) {
         return data.size() == digits.size() && data.substr(2) == digits.substr(2);
     });

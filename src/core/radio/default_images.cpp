@@ -39,8 +39,7 @@ void SetChannelFrequency(Image& image, int modelIndex, int number, std::int64_t 
 
 // 1 KB: the band of the "FREQRANGE" item whose digits (after the model byte) match the image.
 void ApplyMatchingRange(const Image& image, XmlDocument& language, ModelLimits& limits) {
-    const std::string current =
-        FormatDigits(image, kIdentificationOffset, 0, kIdentificationDigits);
+    const std::string current = FormatDigits(image, kSmallIdentOffset, 0, kSmallIdentDigits);
     if (!FindKeyText(language, "FREQRANGE", "item"))
         return;
     do {

@@ -402,18 +402,6 @@ std::string FormatDate(const Image& image, int offset) {
     return buf;
 }
 
-void WriteDate(Image& image, int offset, int year, int month, int day) {
-    if (!InImage(offset, 4))
-        return;
-    auto bcd = [](int v) { return static_cast<std::uint8_t>(((v / 10) % 10) << 4 | (v % 10)); };
-    const auto at = static_cast<std::size_t>(offset);
-    image[at] = bcd(year % 100);
-    // Century: the thousands digit in the high nibble, the hundreds digit in the low one.
-    image[at + 1] = static_cast<std::uint8_t>(((year / 1000) % 10) << 4 | ((year / 100) % 10));
-    image[at + 2] = bcd(month);
-    image[at + 3] = bcd(day);
-}
-
 std::string FormatHertz(std::uint32_t hertz) {
     if (hertz > 1'000'000'000u)
         return "---.-----";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "radio/image.h"
+#include "radio/image_map.h"
 #include "radio/model_limits.h"
 
 namespace torvak {
@@ -86,19 +87,9 @@ std::string FormatCountedDigits(const Image& image, int offset);
 /// Writes up to 8 hex digits and their count. False, with nothing written, for other texts.
 bool ParseCountedDigits(const std::string& text, Image& image, int offset);
 
-/// Programming date of the 1 KB family and of the 8 KB family.
-constexpr int kSmallDateOffset = 0x3A0;
-constexpr int kLargeDateOffset = 0x1920;
-/// The programming date's offset for a model index.
-constexpr int ProgrammingDateOffset(int modelIndex) {
-    return IsLargeModel(modelIndex) ? kLargeDateOffset : kSmallDateOffset;
-}
-
 /// Date field as "YYYY-MM-DD" ("%02X%02X-%02X-%02X" of bytes 1, 0, 2, 3), empty when byte 0 is
 /// 0xFF.
 std::string FormatDate(const Image& image, int offset);
-/// Stamps a date as BCD (year within the century, century, month, day) at `offset`.
-void WriteDate(Image& image, int offset, int year, int month, int day);
 
 /// Hertz as "%.5f" MHz, or "---.-----" above 1,000,000,000.
 std::string FormatHertz(std::uint32_t hertz);

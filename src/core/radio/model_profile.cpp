@@ -32,8 +32,8 @@ constexpr DefaultByte kSmallDefaults[] = {
     {0x3C5, 0x00, 0x17}, {0x3C6, 0x00, 0x92}, {0x3C7, 0x00, 0x05}, {0x3C9, 0x00, 0x04},
     {0x3CA, 0x00, 0x07}, {0x3CB, 0x00, 0x07}, {0x3CC, 0x00, 0x00}, {0x3CF, 0xFE, 0x00},
 };
-constexpr int kSmallModelByte = 0x3C8;
-constexpr std::uint8_t kSmallModelByteKeep = 0x70;
+constexpr int kSmallModelFlags = 0x3C8; ///< settings byte whose bit 7 tells models 1 and 2 apart
+constexpr std::uint8_t kSmallModelFlagsKeep = 0x70;
 
 // Models 3 and 4; 0x188A differs in bit 1 and is written separately.
 constexpr DefaultByte kLargeDefaults[] = {
@@ -75,7 +75,7 @@ void ApplyLimits(int modelIndex, Image& image, ModelLimits& limits, XmlDocument&
         digits = "313503FF9001E001";
     else if (modelIndex == 2)
         digits = "323503FF9001E001";
-    ParseDigits(digits, image, kIdentificationOffset, 0);
+    ParseDigits(digits, image, kSmallIdentOffset, 0);
 }
 
 void ApplySettings(int modelIndex, Image& image) {
@@ -86,7 +86,7 @@ void ApplySettings(int modelIndex, Image& image) {
             ParseKeySetting(kLargeKeyDefaults[s], image, modelIndex, s);
     } else if (IsSmallProfile(modelIndex)) {
         ApplyDefaults(image, std::begin(kSmallDefaults), std::end(kSmallDefaults));
-        KeepAndSet(image, kSmallModelByte, kSmallModelByteKeep, modelIndex == 1 ? 0x05 : 0x85);
+        KeepAndSet(image, kSmallModelFlags, kSmallModelFlagsKeep, modelIndex == 1 ? 0x05 : 0x85);
         for (int s = 0; s < kKeySelectors; ++s)
             ParseKeySetting(kSmallKeyDefaults[s], image, modelIndex, s);
     } else {
@@ -136,8 +136,8 @@ void WriteModelIdent(Image& image, int modelIndex) {
     const std::string ident = ModelIdentText(modelIndex);
     if (ident.empty())
         return;
-    std::copy(ident.begin(), ident.end(), image.begin() + kModelIdentOffset);
-    image[kModelIdentOffset + kModelIdentLength - 1] = 0xFF;
+    std::copy(ident.begin(), ident.end(), image.begin() + kLargeIdentOffset);
+    image[kLargeIdentOffset + kIdentBlockLength - 1] = 0xFF;
 }
 
 ModelLimits ProfileLimits(XmlDocument& language) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "radio/image.h"
+#include "radio/image_map.h"
 #include "radio/model_limits.h"
 #include "xml/xml_document.h"
 
@@ -19,14 +20,8 @@ enum ProfilePart : int {
     kProfileAll = 15,
 };
 
-/// Identification digits at 0x3D0 (1 KB family).
-constexpr int kIdentificationOffset = 0x3D0;
-constexpr int kIdentificationDigits = 16;
-
-/// The 8 KB model identification at 0x1860: seven characters and 0xFF. A radio compares it
-/// before a transfer; the profile leaves it alone, the transfer stamps it before a write.
-constexpr int kModelIdentOffset = 0x1860;
-constexpr int kModelIdentLength = 8;
+/// The 8 KB model identification (radio/image_map.h) is compared by a radio before a transfer;
+/// the profile leaves it alone, the transfer stamps it before a write.
 /// "VR-3179" for model index 3, "VR-317K" for 4, empty for the 1 KB family.
 std::string ModelIdentText(int modelIndex);
 /// Writes the 8 KB model identification (nothing for the 1 KB family).

@@ -8,6 +8,7 @@
 
 #include "link/port_search.h"
 #include "link/serial.h"
+#include "radio/image_map.h"
 #include "testmode/number_text.h"
 
 namespace torvak {
@@ -40,7 +41,6 @@ constexpr std::uint8_t kTestWriteRequest = 'x';
 // Reply layouts.
 constexpr int kLargeIdReplyBytes = 8;
 constexpr int kLargeIdCompared = 6; ///< reply bytes 0..5 must match the image's identification
-constexpr int kLargeIdOffset = 0x1860;
 constexpr int kPowerReplyBytes = 5;
 constexpr int kPowerReplyValueByte = 4;
 constexpr int kReadReplyHeader = 4;
@@ -155,7 +155,7 @@ bool CTestTransaction::ConnectHandshake() {
         return false;
     for (int i = 0; i < kLargeIdCompared; ++i) {
         if (reply[static_cast<std::size_t>(i)] !=
-            m_image[static_cast<std::size_t>(kLargeIdOffset + i)])
+            m_image[static_cast<std::size_t>(kLargeIdentOffset + i)])
             return false;
     }
     return true;

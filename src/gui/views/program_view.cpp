@@ -141,12 +141,12 @@ void CProgramView::ChooseSmallRange(int index) {
     const int model = doc != nullptr ? doc->ModelIndex() : 0;
     if (doc != nullptr && entry &&
         entry->data !=
-            FormatDigits(doc->RadioImage(), kIdentificationOffset, 0, kIdentificationDigits) &&
+            FormatDigits(doc->RadioImage(), kSmallIdentOffset, 0, kSmallIdentDigits) &&
         Ask(LoadText(language, "VIEW_MODEL", "bandnew", ""),
             LoadText(language, "CONFIG", "disp", ""), false)) {
         const std::string digits = entry->data;
         m_app.Editor().Edit(m_ui->label_1014->text(), [&](Image& image, std::string*) {
-            ParseDigits(digits, image, kIdentificationOffset, 0);
+            ParseDigits(digits, image, kSmallIdentOffset, 0);
             // The channels start again inside the new band.
             ModelLimits limits = ComputeImageLimits(image, model, language).limits;
             ApplyModelProfile(kProfileChannels | kProfileFirstChannel, model, image, limits,

@@ -241,17 +241,14 @@ TEST(CountedDigitField, CodesUpToEightDigits) {
     EXPECT_EQ(FormatCountedDigits(image, 0x18A0), "");
 }
 
-TEST(DateField, FormatsYearMonthDayAndStamps) {
+TEST(DateField, FormatsYearMonthDay) {
     Image image = FilledImage(0xFF);
     EXPECT_EQ(FormatDate(image, 0x3A0), "");
-    WriteDate(image, 0x3A0, 2026, 12, 9);
-    EXPECT_EQ(image[0x3A0], 0x26);
-    EXPECT_EQ(image[0x3A1], 0x20);
-    EXPECT_EQ(image[0x3A2], 0x12);
-    EXPECT_EQ(image[0x3A3], 0x09);
+    image[0x3A0] = 0x26;
+    image[0x3A1] = 0x20;
+    image[0x3A2] = 0x12;
+    image[0x3A3] = 0x09;
     EXPECT_EQ(FormatDate(image, 0x3A0), "2026-12-09");
-    WriteDate(image, 0x1920, 1999, 1, 31);
-    EXPECT_EQ(FormatDate(image, 0x1920), "1999-01-31");
 }
 
 TEST(HertzCodec, FormatsAndParsesOnTheNearerGrid) {
