@@ -93,6 +93,7 @@ private slots:
     void inPlaceEditorKeys_data();
     void inPlaceEditorKeys();
     void choiceEditorStoresPickedItem();
+    void deleteKeyBelongsToAnOpenEditor();
     void prioritySelector();
     void copyPasteRoundTrip();
     void pasteRefusedRowChangesNothing();
@@ -251,6 +252,34 @@ void TestChannelTable::choiceEditorStoresPickedItem() {
     emit box->activated(0); // picking an item stores it at once
     QTRY_VERIFY((p.Bytes()[record + 12] & 0x08) != 0);
     QCOMPARE(p.Text(4, ChannelData::Bandwidth), box->itemText(0));
+}
+
+void TestChannelTable::deleteKeyBelongsToAnOpenEditor() {
+    Program p("Q7PLUS");
+    QVERIFY(p.started);
+    QVERIFY(p.Set(4, ChannelData::Rx, QStringLiteral("446.2")));
+    QVERIFY(p.Set(5, ChannelData::Rx, QStringLiteral("446.3")));
+    CChannelView* view = p.View();
+    view->window()->show();
+    view->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view->window()));
+    CChannelGrid* grid = view->Grid();
+    grid->setFocus();
+    // With a choice editor open, Del is the editor's: channel 4 stays.
+    grid->setCurrentIndex(p.Cell(4, ChannelData::Bandwidth));
+    grid->edit(p.Cell(4, ChannelData::Bandwidth));
+    auto* box = grid->findChild<QComboBox*>();
+    QVERIFY(box != nullptr);
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Delete);
+    QVERIFY(!IsChannelEmpty(p.Bytes(), 3, 4));
+    QTest::keyClick(box, Qt::Key_Escape);
+    // On the grid itself Del empties the current row's channel.
+    grid->setCurrentIndex(p.Cell(5, ChannelData::Bandwidth));
+    QTRY_VERIFY(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QVERIFY(IsChannelEmpty(p.Bytes(), 3, 5));
+    QVERIFY(!IsChannelEmpty(p.Bytes(), 3, 4));
 }
 
 void TestChannelTable::prioritySelector() {

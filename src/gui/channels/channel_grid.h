@@ -17,6 +17,9 @@ public:
     static constexpr int kHeadingHeight = 30;
     static constexpr int kRowHeight = 25;
 
+    /// An in-place editor is open (row commands then leave the keys to it).
+    bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };

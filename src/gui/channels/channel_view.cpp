@@ -12,6 +12,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "app/program_app.h"
@@ -81,7 +82,12 @@ void CChannelView::CreateActions() {
         action = new QAction(grid);
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this, slot);
+        // While a cell is being edited its editor owns the keys (Del in a list must not
+        // empty the selected channels).
+        connect(action, &QAction::triggered, this, [this, slot] {
+            if (!m_ui->grid_1002->IsEditing())
+                std::invoke(slot, this);
+        });
         grid->addAction(action);
     };
     add(m_copy, QKeySequence::Copy, &CChannelView::CopyRows);
@@ -89,8 +95,10 @@ void CChannelView::CreateActions() {
     add(m_paste, QKeySequence::Paste, &CChannelView::PasteRows);
     add(m_clear, QKeySequence::Delete, &CChannelView::ClearRows);
     add(m_insert, QKeySequence(Qt::Key_Insert), &CChannelView::InsertRow);
-    add(m_moveUp, QKeySequence(Qt::ALT | Qt::Key_Up), [this] { MoveRows(-1); });
-    add(m_moveDown, QKeySequence(Qt::ALT | Qt::Key_Down), [this] { MoveRows(1); });
+    add(m_moveUp, QKeySequence(Qt::ALT | Qt::Key_Up),
+        [](CChannelView* view) { view->MoveRows(-1); });
+    add(m_moveDown, QKeySequence(Qt::ALT | Qt::Key_Down),
+        [](CChannelView* view) { view->MoveRows(1); });
 }
 
 void CChannelView::RelabelActions() {
