@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
     std::printf("reset + repaint, ours:   %8.2f ms\n", repaint);
     std::printf("reset + repaint, plain:  %8.2f ms   ratio %.2f (target <= 1.5)\n", plainMs,
                 plainMs > 0 ? repaint / plainMs : 0.0);
-    std::printf("  of which language texts:%7.2f ms\n", Median(loads));
+    std::printf("  language texts alone:  %8.2f ms\n", Median(loads));
     std::printf("one edit's refresh:      %8.2f ms   (target < 16.7)\n", edit);
     std::printf("  with a full repaint:   %8.2f ms\n", Median(editsFull));
     std::printf("paste of %d rows:       %8.2f ms   ratio to repaint %.2f (target <= 3)\n",
