@@ -464,9 +464,8 @@ void TestChannelTable::cellsExposedToAccessibility() {
     QAccessibleInterface* cell = table->tableInterface()->cellAt(1, column);
     QVERIFY(cell != nullptr);
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("446.50000"));
-    const auto headers = cell->tableCellInterface()->columnHeaderCells();
-    QVERIFY(!headers.isEmpty());
-    QCOMPARE(headers[0]->text(QAccessible::Name),
+    QCOMPARE(cell->tableCellInterface()->columnIndex(), column);
+    QCOMPARE(table->tableInterface()->columnDescription(column),
              p.Model()->headerData(column, Qt::Horizontal).toString());
 }
 
