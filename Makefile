@@ -3,7 +3,7 @@ BUILD     ?= build
 JOBS      ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps configure build run test sanitize tsan demo clean
+.PHONY: all deps configure build run test package sanitize tsan demo clean
 
 all: build
 
@@ -22,11 +22,17 @@ run: build
 	env -u QT_QPA_PLATFORM $(BUILD)/app/torvak-cps
 
 # The program against a simulated radio on COM1: Read and Write without a radio.
+# FLEET=4 starts four simulated radios on COM1..COM4 (several radios at once).
+FLEET ?= 1
 demo: build
-	env -u QT_QPA_PLATFORM scripts/demo $(BUILD)/app
+	env -u QT_QPA_PLATFORM FLEET=$(FLEET) scripts/demo $(BUILD)/app
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# A .deb of the installation in $(BUILD)/packages/ (CPack; dependencies from dpkg-shlibdeps).
+package: build
+	cmake --build $(BUILD) --target package
 
 # AddressSanitizer + UndefinedBehaviorSanitizer build running the whole suite.
 sanitize: deps

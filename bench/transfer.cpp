@@ -4,6 +4,11 @@
 // when paced) and beside the same sleeps measured alone on this machine, and the
 // CPU time the transfer costs.
 //
+// The fleet case writes 8 paced radios at once, each on its own link, against
+// one paced radio written alone in the same run: the wall-time ratio (target at
+// most 1.10) and the CPU time per radio as a share of the wall time (target at
+// most 2 %).
+//
 // Usage: transfer [runs]   (best of `runs`, default 3)
 
 #include <cerrno>
@@ -21,6 +26,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "link/fleet_transfer.h"
 #include "link/serial.h"
 #include "link/transfer_runner.h"
 
@@ -108,13 +114,12 @@ double MeasureSleeps(const std::vector<int>& sleeps) {
 /// The simulator as a child process.
 class CSim {
 public:
-    CSim(int model, bool paced, const std::string& portDir) {
+    CSim(int model, bool paced, const std::string& portDir, int com = kComNumber) {
         const char* override = std::getenv("TORVAK_RADIOSIM");
         const std::string exe =
             override ? override : std::string(TORVAK_APP_DIR) + "/torvak-radiosim";
-        std::vector<std::string> args = {
-            exe,     "--model", std::to_string(model),     "--port-dir",
-            portDir, "--com",   std::to_string(kComNumber)};
+        std::vector<std::string> args = {exe,     "--model", std::to_string(model), "--port-dir",
+                                         portDir, "--com",   std::to_string(com)};
         if (paced) {
             args.push_back("--pace");
         }
@@ -200,6 +205,75 @@ RunResult RunOnce(const Scenario& s, const std::string& portDir) {
     return result;
 }
 
+constexpr int kFleetSize = 8;
+constexpr int kFleetFirstCom = 11;
+constexpr int kFleetModel = 3;
+constexpr int kFleetPollMs = 20; ///< as the command line polls
+
+/// `radios` paced 8 KB radios written at once through CFleetTransfer, polled as the command
+/// line polls it.
+RunResult RunFleet(int radios, const std::string& portDir) {
+    RunResult result;
+    std::vector<std::unique_ptr<CSim>> sims;
+    for (int i = 0; i < radios; ++i) {
+        sims.push_back(std::make_unique<CSim>(kFleetModel, true, portDir, kFleetFirstCom + i));
+        if (!sims.back()->Ready()) {
+            return result;
+        }
+    }
+    Image source{};
+    source.fill(0x5A);
+    CFleetTransfer fleet({FleetStep::Write}, source, true);
+    for (int i = 0; i < radios; ++i) {
+        fleet.AddRadio(kFleetFirstCom + i, kFleetModel, source);
+    }
+    const double cpu0 = CpuMs(RUSAGE_SELF);
+    const double start = PreciseNowMs();
+    fleet.Start();
+    while (fleet.Poll(nullptr)) {
+        SleepMs(kFleetPollMs);
+    }
+    fleet.Wait();
+    result.wallMs = PreciseNowMs() - start;
+    result.cpuMs = CpuMs(RUSAGE_SELF) - cpu0;
+    result.ok = true;
+    for (int i = 0; i < radios; ++i) {
+        result.ok = result.ok &&
+                    fleet.State(static_cast<std::size_t>(i)).outcome == FleetOutcome::Succeeded;
+        result.simCpuMs += sims[static_cast<std::size_t>(i)]->Stop();
+    }
+    return result;
+}
+
+bool FleetCase(int runs, const std::string& portDir) {
+    RunResult one;
+    RunResult many;
+    for (int i = 0; i < runs; ++i) {
+        const RunResult a = RunFleet(1, portDir);
+        const RunResult b = RunFleet(kFleetSize, portDir);
+        if (!a.ok || !b.ok) {
+            std::printf("fleet: a transfer failed\n");
+            return false;
+        }
+        if (!one.ok || a.wallMs < one.wallMs) {
+            one = a;
+        }
+        if (!many.ok || b.wallMs < many.wallMs) {
+            many = b;
+        }
+    }
+    const double ratio = many.wallMs / one.wallMs;
+    const double cpuPerRadio = 100.0 * many.cpuMs / kFleetSize / many.wallMs;
+    std::printf("\nfleet: 8 KB write, paced, best of %d runs\n", runs);
+    std::printf("  1 radio alone   wall %8.1f ms  cpu %6.1f ms (%.2f%% of wall)\n", one.wallMs,
+                one.cpuMs, 100.0 * one.cpuMs / one.wallMs);
+    std::printf("  %d radios at once wall %8.1f ms  cpu %6.1f ms (%.2f%% of wall per radio)\n",
+                kFleetSize, many.wallMs, many.cpuMs, cpuPerRadio);
+    std::printf("  wall ratio %.3f (target <= 1.10), cpu per radio %.2f%% (target <= 2%%)  %s\n",
+                ratio, cpuPerRadio, ratio <= 1.10 && cpuPerRadio <= 2.0 ? "ok" : "MISSED");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -260,6 +334,7 @@ int main(int argc, char** argv) {
     }
     std::printf("floor = mandated sleeps + line time (paced); measured = the sleeps alone, timed "
                 "here, + line time\n");
+    allOk = FleetCase(runs, portDir) && allOk;
     rmdir(portDir.c_str());
     (void)NowMs;
     return allOk ? 0 : 1;

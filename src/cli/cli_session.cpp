@@ -8,10 +8,12 @@
 namespace torvak::cli {
 
 CCliSession::CCliSession(std::string appDirOption, bool quiet, const char* argv0)
-    : m_programDir(ResolveProgramDir(appDirOption, argv0)), m_quiet(quiet) {}
+    : m_programDir(ResolveProgramDir(appDirOption, argv0)), m_userDir(UserDirForRun(appDirOption)),
+      m_quiet(quiet) {}
 
 bool CCliSession::Start() {
-    std::optional<std::string> failure = m_app.Start(m_programDir);
+    // The same settings as the windowed program: the user's own when installed.
+    std::optional<std::string> failure = m_app.Start(m_programDir, m_userDir);
     if (failure) {
         Fail(kExitBadInput, *failure);
         return false;

@@ -30,6 +30,7 @@ public:
 
 private:
     std::string m_programDir;
+    std::string m_userDir;
     bool m_quiet = false;
     CApplicationState m_app;
 };

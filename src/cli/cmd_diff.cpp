@@ -7,7 +7,7 @@
 #include "commands.h"
 #include "data_file.h"
 #include "exchange/channel_fields.h"
-#include "exchange/image_compare.h"
+#include "link/image_compare.h"
 #include "exit_status.h"
 #include "radio/channel_records.h"
 #include "settings/setting_access.h"

@@ -11,6 +11,7 @@
 #include "radio/default_images.h"
 #include "radio/field_codecs.h"
 #include "radio/model_profile.h"
+#include "settings/document_limits.h"
 #include "util/file_io.h"
 
 namespace torvak::cli {
@@ -55,9 +56,10 @@ int RunInfo(CCliSession& session, const CCommandLine& args) {
     if (large)
         rangeText += " (code " + RangeCodeText(RangeCode(image)) + ")";
     Line("Frequency range:", rangeText);
-    const ModelLimits limits = WithImageBand(image, model, file.Language(), doc.Limits());
+    const ImageLimits derived = ComputeImageLimits(image, model, file.Language());
+    const ModelLimits& limits = derived.limits;
     Line("Band limits:", FormatBandLimit(0, limits) + " .. " + FormatBandLimit(1, limits) + " MHz");
-    const int count = ChannelCount(image, model, file.Language());
+    const int count = derived.channelCount;
     int inUse = 0;
     for (int n = 1; n <= count; ++n) {
         if (!IsChannelEmpty(image, model, n))

@@ -9,8 +9,9 @@
 #include "cli_session.h"
 #include "commands.h"
 #include "data_file.h"
-#include "exchange/image_compare.h"
+#include "link/image_compare.h"
 #include "exit_status.h"
+#include "fleet_commands.h"
 #include "link/transfer_steps.h"
 #include "radio_link.h"
 #include "text/text_catalogue.h"
@@ -27,14 +28,7 @@ std::string BackupPath(const std::string& dir, const std::string& model) {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string path = dir;
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    const std::string stem = path + model + "-" + stamp;
-    std::string candidate = stem + ".dat";
-    for (int n = 2; ::access(candidate.c_str(), F_OK) == 0; ++n)
-        candidate = stem + "-" + std::to_string(n) + ".dat";
-    return candidate;
+    return NumberedDataPath(dir, model + "-" + stamp);
 }
 
 bool IsDirectory(const std::string& path) {
@@ -58,11 +52,17 @@ int RunWrite(CCliSession& session, const CCommandLine& args) {
     const std::optional<std::string> backupDir = args.Value("--backup");
     if (backupDir && !IsDirectory(*backupDir))
         return session.Fail(kExitBadInput, *backupDir + ": not a folder");
+    const bool factory = args.Has("--factory") ||
+                         LoadInt(session.App().SettingsDocument(), "CONFIG", "factory", 0) != 0;
+    if (NamesSeveralRadios(args) || args.Has("--log")) {
+        CDataFile file;
+        if (int status = file.Open(session, path); status != kExitOk)
+            return status;
+        return RunFleetWrite(session, args, file, factory, backupDir);
+    }
     CRadioLink link(session);
     if (int status = link.Configure(args); status != kExitOk)
         return status;
-    const bool factory = args.Has("--factory") ||
-                         LoadInt(session.App().SettingsDocument(), "CONFIG", "factory", 0) != 0;
     CDataFile file;
     if (int status = file.Open(session, path); status != kExitOk)
         return status;
@@ -107,17 +107,28 @@ int RunWrite(CCliSession& session, const CCommandLine& args) {
 CommandDef WriteCommand() {
     CommandDef def;
     def.name = "write";
-    def.usage = "[--port N | --auto | --device PATH] [--factory] [--backup DIR] [--verify] FILE";
+    def.usage = "[--port N | --auto | --device PATH] [--factory] [--backup DIR] [--verify]\n"
+                "       [--log FILE.csv] FILE\n"
+                "  or:  --device D1 --device D2 ... | --port N --port M ... | --ports 33-40";
     def.summary = "write a data file to a radio";
     def.details =
         "Stamps the programming date and the model identification as the program does before\n"
         "every write (the file itself is not changed). --backup DIR first reads the radio\n"
         "and keeps its image as DIR/<model>-<date>-<time>.dat; --verify reads the radio back\n"
-        "and lists every written byte that differs (exit status 3 when any does).";
+        "and lists every written byte that differs (exit status 3 when any does).\n\n"
+        "Several radios (--device or --port repeated, --ports LIST) are written at once, one\n"
+        "link each, each with its own backup and read-back; a radio that fails never stops the\n"
+        "others. One progress line per radio, then one result line each (device,\n"
+        "identification, result, backup). Exit status 0 only when every radio succeeded, 3\n"
+        "when any failed, 4 when Ctrl+C stopped them all at their next block. --log FILE.csv\n"
+        "appends one row per radio: time, port, device, model, identification, result,\n"
+        "backup, verify.";
     def.options = PortOptions();
     def.options.push_back({"--factory", false, "", "skip the radio identification check"});
     def.options.push_back({"--backup", true, "DIR", "read the radio into DIR first"});
     def.options.push_back({"--verify", false, "", "read the radio back and compare"});
+    def.options.push_back(PortsRangeOption());
+    def.options.push_back({"--log", true, "FILE.csv", "append one result row per radio"});
     def.minPositionals = 1;
     def.maxPositionals = 1;
     def.handler = RunWrite;

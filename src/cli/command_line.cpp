@@ -23,6 +23,7 @@ bool LooksLikeOption(const std::string& arg) {
 bool CCommandLine::Parse(const std::vector<std::string>& args, const std::vector<OptionDef>& defs,
                          std::string& error) {
     m_values.clear();
+    m_allValues.clear();
     m_positionals.clear();
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -55,15 +56,12 @@ bool CCommandLine::Parse(const std::vector<std::string>& args, const std::vector
             m_values[name] = "";
             continue;
         }
-        if (inlineValue) {
-            m_values[name] = *inlineValue;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
+        if (!inlineValue && i + 1 >= args.size()) {
             error = "option " + name + " needs a value";
             return false;
         }
-        m_values[name] = args[++i];
+        m_values[name] = inlineValue ? *inlineValue : args[++i];
+        m_allValues[name].push_back(m_values[name]);
     }
     return true;
 }
@@ -73,6 +71,11 @@ std::optional<std::string> CCommandLine::Value(const std::string& name) const {
     if (it == m_values.end())
         return std::nullopt;
     return it->second;
+}
+
+std::vector<std::string> CCommandLine::Values(const std::string& name) const {
+    auto it = m_allValues.find(name);
+    return it == m_allValues.end() ? std::vector<std::string>() : it->second;
 }
 
 std::optional<int> ParseIntArgument(const std::string& text, int minimum, int maximum) {

@@ -28,10 +28,13 @@ public:
     bool Has(const std::string& name) const { return m_values.count(name) != 0; }
     /// The option's value (the last one given), or nothing.
     std::optional<std::string> Value(const std::string& name) const;
+    /// Every value the option was given, in order (options that may repeat).
+    std::vector<std::string> Values(const std::string& name) const;
     const std::vector<std::string>& Positionals() const { return m_positionals; }
 
 private:
     std::map<std::string, std::string> m_values;
+    std::map<std::string, std::vector<std::string>> m_allValues;
     std::vector<std::string> m_positionals;
 };
 

@@ -8,10 +8,11 @@ namespace torvak::cli {
 
 const std::vector<CommandDef>& Commands() {
     static const std::vector<CommandDef> commands = {
-        NewCommand(),       InfoCommand(),       ChannelsCommand(),     GetCommand(),
-        SetCommand(),       DiffCommand(),       ExportCommand(),       ImportCommand(),
-        PortsCommand(),     ReadCommand(),       WriteCommand(),        AlignShowCommand(),
-        AlignReadCommand(), AlignWriteCommand(), AlignLoadIniCommand(), AlignSaveIniCommand(),
+        NewCommand(),          InfoCommand(),      ChannelsCommand(),   GetCommand(),
+        SetCommand(),          DiffCommand(),      ExportCommand(),     ImportCommand(),
+        DumpCommand(),         LoadCommand(),      PortsCommand(),      DetectCommand(),
+        ReadCommand(),         WriteCommand(),     AlignShowCommand(),  AlignReadCommand(),
+        AlignWriteCommand(),   AlignLoadIniCommand(), AlignSaveIniCommand(),
     };
     return commands;
 }

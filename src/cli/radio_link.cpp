@@ -1,12 +1,16 @@
 #include "radio_link.h"
 
+#include <climits>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 
 #include "cli_session.h"
+#include "exchange/model_language.h"
 #include "exit_status.h"
 #include "interrupt_guard.h"
 #include "link/port_names.h"
+#include "link/radio_detect.h"
 #include "link/serial.h"
 #include "link/transfer_runner.h"
 #include "link/transfer_steps.h"
@@ -40,6 +44,58 @@ std::string AbsolutePath(const std::string& path) {
 
 } // namespace
 
+OptionDef PortsRangeOption() {
+    return {"--ports", true, "LIST", "several COM ports at once: 33-40, or 5,7,9"};
+}
+
+bool NamesSeveralRadios(const CCommandLine& args) {
+    return args.Has("--ports") || args.Values("--port").size() + args.Values("--device").size() > 1;
+}
+
+std::string FleetTarget::Where() const {
+    if (port == 0)
+        return device;
+    return PortName(port) + " (" + device + ")";
+}
+
+namespace {
+
+/// "33-40", "5", "5,7,9-11" → the port numbers in order; false for anything else.
+bool ParsePortList(const std::string& text, std::vector<int>& ports) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::size_t dash = item.find('-');
+        std::optional<int> first = ParseIntArgument(item.substr(0, dash), kFirstPort, kLastPort);
+        std::optional<int> last =
+            dash == std::string::npos
+                ? first
+                : ParseIntArgument(item.substr(dash + 1), kFirstPort, kLastPort);
+        if (!first || !last || *last < *first)
+            return false;
+        for (int p = *first; p <= *last; ++p)
+            ports.push_back(p);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return !ports.empty();
+}
+
+/// The device a path finally leads to, for telling two names of one device apart.
+std::string CanonicalDevice(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        return AbsolutePath(path);
+    std::string result = real;
+    std::free(real);
+    return result;
+}
+
+} // namespace
+
 std::vector<OptionDef> PortOptions() {
     return {{"--port", true, "N", "use COM port N only (no search)"},
             {"--auto", false, "", "search every port for the radio, the configured one first"},
@@ -51,7 +107,8 @@ CRadioLink::CRadioLink(CCliSession& session) : m_session(session) {}
 CRadioLink::~CRadioLink() {
     if (m_linkDir.empty())
         return;
-    ::unlink((m_linkDir + "/" + PortName(kDevicePort)).c_str());
+    for (const std::string& link : m_links)
+        ::unlink(link.c_str());
     ::rmdir(m_linkDir.c_str());
     if (m_hadPortDir)
         ::setenv(kPortDirVariable, m_previousPortDir.c_str(), 1);
@@ -60,6 +117,9 @@ CRadioLink::~CRadioLink() {
 }
 
 int CRadioLink::Configure(const CCommandLine& args) {
+    if (NamesSeveralRadios(args))
+        return m_session.Fail(kExitUsage,
+                              "this command works on one radio: give --port or --device once");
     const int given = (args.Has("--port") ? 1 : 0) + (args.Has("--auto") ? 1 : 0) +
                       (args.Has("--device") ? 1 : 0);
     if (given > 1)
@@ -82,17 +142,90 @@ int CRadioLink::Configure(const CCommandLine& args) {
     return kExitOk;
 }
 
+int CRadioLink::ConfigureFleet(const CCommandLine& args) {
+    if (args.Has("--auto"))
+        return m_session.Fail(kExitUsage, "--auto finds one radio; name each radio with --port, "
+                                          "--ports or --device");
+    std::vector<FleetTarget> targets;
+    std::vector<int> ports;
+    for (const std::string& text : args.Values("--port")) {
+        std::optional<int> port = ParseIntArgument(text, kFirstPort, kLastPort);
+        if (!port)
+            return m_session.Fail(kExitUsage, "--port takes 1..255, not \"" + text + "\"");
+        ports.push_back(*port);
+    }
+    for (const std::string& text : args.Values("--ports")) {
+        if (!ParsePortList(text, ports))
+            return m_session.Fail(
+                kExitUsage, "--ports takes a list such as 33-40 or 5,7,9, not \"" + text + "\"");
+    }
+    for (int port : ports) {
+        const std::string device = PortDevicePath(port);
+        if (device.empty())
+            return m_session.Fail(kExitUsage, PortName(port) + " leads to no device");
+        targets.push_back({port, AbsolutePath(device), 0});
+    }
+    for (const std::string& device : args.Values("--device")) {
+        if (device.empty())
+            return m_session.Fail(kExitUsage, "--device needs a path");
+        targets.push_back({0, device, 0});
+    }
+    // Two workers on one device would each see half of the radio's answers: every radio once.
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            const bool samePort = targets[i].port != 0 && targets[i].port == targets[j].port;
+            if (samePort ||
+                CanonicalDevice(targets[i].device) == CanonicalDevice(targets[j].device))
+                return m_session.Fail(kExitUsage, targets[j].Where() + " and " +
+                                                      targets[i].Where() +
+                                                      " name the same radio; give each radio once");
+        }
+    }
+    if (targets.empty())
+        return m_session.Fail(kExitUsage, "name the radios with --device, --port or --ports");
+    if (targets.size() > static_cast<std::size_t>(kLastPort))
+        return m_session.Fail(kExitUsage, "at most 255 radios at once");
+    if (int status = MakeLinkFolder("the radios"); status != kExitOk)
+        return status;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        targets[i].mapped = static_cast<int>(i) + 1;
+        if (!LinkPort(targets[i].mapped, targets[i].device))
+            return m_session.Fail(kExitLink, "cannot map " + targets[i].device);
+    }
+    const char* previous = std::getenv(kPortDirVariable);
+    m_hadPortDir = previous != nullptr;
+    if (previous != nullptr)
+        m_previousPortDir = previous;
+    ::setenv(kPortDirVariable, m_linkDir.c_str(), 1);
+    m_fleet = std::move(targets);
+    m_autoSearch = false;
+    return kExitOk;
+}
+
+int CRadioLink::MakeLinkFolder(const std::string& what) {
+    char pattern[] = "/tmp/torvak-device-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        return m_session.Fail(kExitLink, "cannot create a temporary folder for " + what);
+    m_linkDir = pattern;
+    return kExitOk;
+}
+
+bool CRadioLink::LinkPort(int port, const std::string& device) {
+    const std::string entry = m_linkDir + "/" + PortName(port);
+    if (::symlink(AbsolutePath(device).c_str(), entry.c_str()) != 0)
+        return false;
+    m_links.push_back(entry);
+    return true;
+}
+
 int CRadioLink::MapDevice(const std::string& device) {
     // The clone and test links address ports by number; a private port folder maps one number
     // to the device for this run only.
     if (device.empty())
         return m_session.Fail(kExitUsage, "--device needs a path");
-    char pattern[] = "/tmp/torvak-device-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
-        return m_session.Fail(kExitLink, "cannot create a temporary folder for " + device);
-    m_linkDir = pattern;
-    const std::string entry = m_linkDir + "/" + PortName(kDevicePort);
-    if (::symlink(AbsolutePath(device).c_str(), entry.c_str()) != 0)
+    if (int status = MakeLinkFolder(device); status != kExitOk)
+        return status;
+    if (!LinkPort(kDevicePort, device))
         return m_session.Fail(kExitLink, "cannot map " + device);
     const char* previous = std::getenv(kPortDirVariable);
     m_hadPortDir = previous != nullptr;
@@ -169,6 +302,22 @@ int CRadioLink::Transfer(CProgramDoc& doc, bool write, bool skipIdentification, 
     if (status == kStatusReadDone || status == kStatusWriteDone)
         UsePort(job->m_portNumber.load());
 
+    // A radio of another model does not take this model's handshake or identification; on a
+    // fixed port the radio is asked what it is, so the message can name it.
+    std::string otherRadio;
+    if (!m_autoSearch && TransferFailedAtIdentification(*job)) {
+        CSerial probe;
+        DetectRequest request;
+        request.preferredModel = doc.ModelIndex();
+        request.portNumber = m_port;
+        const DetectResult found = DetectRadio(probe, request);
+        if (found.outcome == DetectOutcome::Found && found.modelIndex != doc.ModelIndex())
+            otherRadio = "; a " + ModelDisplayName(m_session, found.modelIndex) + " (model " +
+                         std::to_string(found.modelIndex) + ") answered on " + Where() +
+                         (write ? ", the file is for model " + std::to_string(doc.ModelIndex())
+                                : ": torvak read without --model reads it");
+    }
+
     XmlDocument& language = doc.Language();
     // A read speaks the protocol of the model it was asked for; a radio of another model may
     // not answer at all, so the message says which model that was.
@@ -193,18 +342,80 @@ int CRadioLink::Transfer(CProgramDoc& doc, bool write, bool skipIdentification, 
                                      : "no answer, or a short or wrong reply (such as a wrong "
                                        "acknowledge), on " +
                                            Where()) +
-                ": " + OneLine(LoadText(language, "DLG_WR", "s_commerr", "")) + asModel);
+                ": " + OneLine(LoadText(language, "DLG_WR", "s_commerr", "")) + asModel +
+                otherRadio);
     case kStatusReadIdError:
         return m_session.Fail(kExitLink, "wrong radio identification: " +
                                              OneLine(LoadText(language, "VIEW_MODEL", "modelerr",
                                                               "the radio is another model")) +
-                                             asModel);
+                                             asModel + otherRadio);
     case kStatusWriteIdError:
         return m_session.Fail(kExitLink, "wrong radio identification: " +
                                              OneLine(LoadText(language, "VIEW_MODEL", "banderr2",
-                                                              "the radio does not match")));
+                                                              "the radio does not match")) +
+                                             otherRadio);
     default:
         return m_session.Fail(kExitLink, "the transfer ended without a result");
+    }
+}
+
+std::string ModelDisplayName(CCliSession& session, int model) {
+    CApplicationState& app = session.App();
+    const std::string path = FindLanguageFileForModel(session.ProgramDir(), model,
+                                                      app.DisplayModel(), app.LanguageCode());
+    XmlDocument language;
+    if (path.empty() || !language.OpenAtRoot(path))
+        return std::string();
+    return LoadText(language, "CONFIG", "disp", "");
+}
+
+int CRadioLink::Detect(int preferredModel, DetectResult& result) {
+    if (int status = CheckPort(); status != kExitOk)
+        return status;
+    CInterruptGuard interrupt;
+    std::atomic<std::int32_t> cancel{0};
+    std::atomic<std::int32_t> done{0};
+    CSerial port;
+    DetectRequest request;
+    request.preferredModel = preferredModel;
+    request.autoSearch = m_autoSearch;
+    request.portNumber = m_port;
+    request.cancel = &cancel;
+    // The detection runs beside the main thread so that Ctrl+C reaches it as a cancel request.
+    std::thread worker([&] {
+        UsePreciseTimers();
+        result = DetectRadio(port, request);
+        done.store(1);
+    });
+    while (done.load() == 0) {
+        if (CInterruptGuard::Interrupted())
+            cancel.store(1);
+        SleepMs(kPollMs);
+    }
+    worker.join();
+
+    switch (result.outcome) {
+    case DetectOutcome::Found:
+        UsePort(result.portNumber);
+        return kExitOk;
+    case DetectOutcome::UnknownRadio:
+        UsePort(result.portNumber);
+        return m_session.Fail(
+            kExitLink,
+            std::string("a radio answered on ") + Where() + " to the handshake of the " +
+                (result.largeFamily ? "8 KB family (models 3, 4)" : "1 KB family (models 0..2)") +
+                ", but its identification " + IdentificationText(result) +
+                (result.identificationLength < 8 ? " (short)" : "") + " matches no known model");
+    case DetectOutcome::PortError:
+        return m_session.Fail(kExitLink, "the port cannot be opened: " + port.LastErrorText());
+    case DetectOutcome::Cancelled:
+        return m_session.Fail(kExitCancelled, "cancelled; nothing was read or written");
+    case DetectOutcome::NoAnswer:
+    default:
+        return m_session.Fail(kExitLink, m_autoSearch
+                                             ? std::string("no radio answered on any port")
+                                             : "no radio answered on " + Where() +
+                                                   " (neither family's handshake got an answer)");
     }
 }
 

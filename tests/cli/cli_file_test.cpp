@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,9 +32,10 @@ std::string ReadFileText(const std::string& path) {
 
 TEST(CliUsage, EveryCommandDocumentsItself) {
     const std::vector<std::string> commands = {
-        "new",        "info",        "channels",       "get",           "set",   "diff",
-        "export",     "import",      "ports",          "read",          "write", "align show",
-        "align read", "align write", "align load-ini", "align save-ini"};
+        "new",         "info",           "channels",      "get",        "set",
+        "diff",        "export",         "import",        "dump",       "load",
+        "ports",       "read",           "write",         "align show", "align read",
+        "align write", "align load-ini", "align save-ini"};
     const CliResult tool = RunTorvak({"--help"});
     EXPECT_EQ(tool.status, 0);
     for (const std::string& command : commands) {
@@ -245,7 +247,7 @@ TEST_P(CliCsv, ExportImportRoundTripIsEqual) {
     const CliResult imported =
         RunTorvak({"import", a, dir.File("in.csv"), "--password", kPassword});
     ASSERT_EQ(imported.status, 0) << imported.err;
-    EXPECT_TRUE(Contains(imported.err, "imported 5 channels")) << imported.err;
+    EXPECT_TRUE(Contains(imported.err, "imported 5 of 5 rows")) << imported.err;
     EXPECT_TRUE(Contains(imported.err, "busy channel lockout")) << imported.err;
 
     ASSERT_EQ(RunTorvak({"export", a, dir.File("one.csv")}).status, 0);
@@ -273,7 +275,7 @@ TEST_P(CliCsv, ExportImportRoundTripIsEqual) {
     }
 }
 
-TEST_P(CliCsv, ABadRowRefusesTheImportAndLeavesTheFile) {
+TEST_P(CliCsv, ABadRowIsLeftOutOrWithStrictRefusesTheImport) {
     const std::string model = std::to_string(GetParam());
     CTempDir dir;
     const std::string a = dir.File("a.dat");
@@ -282,12 +284,54 @@ TEST_P(CliCsv, ABadRowRefusesTheImportAndLeavesTheFile) {
     dir.Write("bad.csv", "Location,Frequency,Tone,rToneFreq\n"
                          "1,446.000000,,\n"
                          "2,520.000000,,\n");
-    const CliResult result = RunTorvak({"import", a, dir.File("bad.csv"), "-o", dir.File("o.dat")});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_TRUE(Contains(result.err, "line 3, column Frequency")) << result.err;
-    EXPECT_TRUE(Contains(result.err, "nothing imported")) << result.err;
+    const std::string reason =
+        "line 3, channel 2: left out: column Frequency: 520.000000 MHz is outside the band";
+
+    const CliResult strict =
+        RunTorvak({"import", a, dir.File("bad.csv"), "-o", dir.File("o.dat"), "--strict"});
+    EXPECT_EQ(strict.status, 2);
+    EXPECT_TRUE(Contains(strict.err, "line 3, column Frequency")) << strict.err;
+    EXPECT_TRUE(Contains(strict.err, "nothing imported")) << strict.err;
     EXPECT_EQ(dir.Read("a.dat"), original);
     EXPECT_TRUE(dir.Read("o.dat").empty());
+
+    const CliResult dryRun = RunTorvak({"import", a, dir.File("bad.csv"), "--dry-run"});
+    EXPECT_EQ(dryRun.status, 0) << dryRun.err;
+    EXPECT_TRUE(Contains(dryRun.out, reason)) << dryRun.out;
+    EXPECT_TRUE(Contains(dryRun.err, "would import 1 of 2 rows (")) << dryRun.err;
+    EXPECT_TRUE(Contains(dryRun.err, " new, 1 left out) into ")) << dryRun.err;
+    EXPECT_TRUE(Contains(dryRun.err, "nothing written")) << dryRun.err;
+    EXPECT_EQ(dir.Read("a.dat"), original);
+
+    const CliResult taken = RunTorvak(
+        {"import", a, dir.File("bad.csv"), "-o", dir.File("o.dat"), "--password", kPassword});
+    EXPECT_EQ(taken.status, 0) << taken.err;
+    EXPECT_EQ(taken.out.rfind(reason, 0), 0u) << taken.out; // the one report line
+    EXPECT_EQ(std::count(taken.out.begin(), taken.out.end(), '\n'), 1) << taken.out;
+    EXPECT_TRUE(Contains(taken.err, "imported 1 of 2 rows")) << taken.err;
+    const CliResult channels = RunTorvak({"channels", dir.File("o.dat")});
+    EXPECT_TRUE(Contains(channels.out, "446.00000")) << channels.out;
+    EXPECT_FALSE(Contains(channels.out, "520.0")) << channels.out;
+}
+
+TEST_P(CliCsv, StartPlacesRowsInFileOrder) {
+    const std::string model = std::to_string(GetParam());
+    CTempDir dir;
+    const std::string a = dir.File("a.dat");
+    ASSERT_EQ(RunTorvak({"new", "--model", model, "-o", a}).status, 0);
+    // No Location column at all: with --start none is needed.
+    dir.Write("list.csv", "Frequency,Name\n446.1,A\n446.2,B\n");
+    const CliResult result = RunTorvak(
+        {"import", a, dir.File("list.csv"), "--start", "4", "--password", kPassword, "-q"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const CliResult channels = RunTorvak({"channels", a});
+    EXPECT_TRUE(Contains(channels.out, "446.10000")) << channels.out;
+    const std::size_t four = channels.out.find("446.10000");
+    const std::size_t five = channels.out.find("446.20000");
+    ASSERT_NE(five, std::string::npos) << channels.out;
+    EXPECT_LT(four, five);
+    EXPECT_EQ(RunTorvak({"import", a, dir.File("list.csv")}).status, 2); // no Location column
+    EXPECT_EQ(RunTorvak({"import", a, dir.File("list.csv"), "--start", "0"}).status, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, CliCsv, testing::Values(1, 3));
@@ -308,7 +352,8 @@ TEST(CliCsvRange, TheImageRangeDecidesLabelsLocationsAndBand) {
         dir.Write("in.csv", "Location,Frequency\n" + row + "\n");
         const CliResult result = RunTorvak({"import", dir.File("v.dat"), dir.File("in.csv")});
         EXPECT_EQ(result.status, 2);
-        EXPECT_TRUE(Contains(result.err, "line 2, " + message)) << result.err;
+        EXPECT_TRUE(Contains(result.err, "no row of the file fits this radio")) << result.err;
+        EXPECT_TRUE(Contains(result.out, "left out: " + message)) << result.out;
     }
 }
 

@@ -150,8 +150,9 @@ void TestDialogs::passwordChange() {
     if (!message.isEmpty()) {
         QCOMPARE(watcher.boxes[0].text, message);
     }
-    // A mismatch keeps the dialog open; every other outcome closes it.
-    QCOMPARE(dialog.isVisible(), message.startsWith(QStringLiteral("The new password")));
+    // A mismatch or a wrong old password keeps the dialog open (nothing typed is lost); a
+    // stored password closes it.
+    QCOMPARE(dialog.isVisible(), !message.isEmpty());
     const std::string settings = folder.Read("setting.xml");
     const std::string expected = "<pwd_freq>" + ScramblePassword(newTyped.left(14).toStdString());
     QCOMPARE(settings.find(expected) != std::string::npos, stored);

@@ -109,27 +109,36 @@ void TestFileCommands::openReplacesOrKeeps() {
 
 void TestFileCommands::commandLineFile_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("starts");
+    QTest::addColumn<bool>("opened");
     QTest::newRow("good file") << "radio.dat" << true;
-    QTest::newRow("file failing the checks ends the start") << "junk.dat" << false;
+    QTest::newRow("file failing the checks: reported, new document") << "junk.dat" << false;
+    QTest::newRow("missing file: reported, new document") << "none.dat" << false;
 }
 
 void TestFileCommands::commandLineFile() {
     QFETCH(QString, file);
-    QFETCH(bool, starts);
+    QFETCH(bool, opened);
     CAppFolder folder(Settings());
     folder.AddLanguage("lang_Q5PLUS_en.xml");
     WriteDataFile(folder, "radio.dat", 0x42);
     folder.Write("junk.dat", "junk");
     CModalWatcher watcher;
     CProgramApp app;
-    QCOMPARE(app.Start(Args(folder, folder.QPath() + QLatin1Char('/') + file), "torvak-cps"),
-             starts);
-    if (starts) {
+    const QString path = folder.QPath() + QLatin1Char('/') + file;
+    // The program always starts: a file it cannot open is named with the reason, and a new
+    // document takes its place.
+    QVERIFY(app.Start(Args(folder, path), "torvak-cps"));
+    QVERIFY(app.Doc() != nullptr);
+    if (opened) {
         QCOMPARE(app.Doc()->RadioImage()[kMarker], 0x42);
         QVERIFY(watcher.boxes.empty());
     } else {
         QCOMPARE(watcher.boxes.size(), 1u);
+        QCOMPARE(app.Doc()->Title(), std::string("default1"));
+        if (file == QStringLiteral("none.dat")) {
+            QCOMPARE(watcher.boxes[0].text,
+                     QStringLiteral("Cannot open %1: there is no such file.").arg(path));
+        }
     }
 }
 

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/program_app.h"
+#include "frame/child_frame.h"
+#include "frame/main_frame.h"
 #include "radio/default_images.h"
 #include "temp_dir.h"
 
@@ -124,6 +127,36 @@ public:
 
 private:
     CTempDir m_dir;
+};
+
+/// setting.xml for one display model in English, everything else at its defaults.
+inline std::string SettingsFor(const std::string& disp) {
+    return "<?xml version=\"1.0\"?>\n<setting><CONFIG><disp>" + disp +
+           "</disp><lang>en</lang></CONFIG></setting>\n";
+}
+
+/// The windowed program started in a fresh program folder that holds the English language
+/// file of `disp` (and of `others`) with their default images, as an installation has them.
+/// Every modal window it opens is answered by `watcher`.
+struct CStartedProgram {
+    explicit CStartedProgram(const std::string& disp, const std::vector<std::string>& others = {})
+        : folder(SettingsFor(disp)) {
+        folder.AddLanguage("lang_" + disp + "_en.xml");
+        for (const std::string& other : others) {
+            folder.AddLanguage("lang_" + other + "_en.xml");
+        }
+        started = app.Start({QStringLiteral("--app-dir"), folder.QPath()}, "torvak-cps");
+    }
+    /// The view in the open window at `viewIndex` (nullptr when none is open).
+    template <typename View> View* ViewAt(int viewIndex) const {
+        CChildFrame* frame = app.Frame()->OpenView(viewIndex);
+        return frame != nullptr ? qobject_cast<View*>(frame->View()) : nullptr;
+    }
+
+    CAppFolder folder;
+    CModalWatcher watcher;
+    CProgramApp app;
+    bool started = false;
 };
 
 } // namespace torvak::test

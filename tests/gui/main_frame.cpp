@@ -239,7 +239,8 @@ void TestMainFrame::treeClicks() {
     const QRect keys = tree->visualItemRect(root->child(1));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, keys.topLeft() + QPoint(4, 4));
     QTRY_COMPARE(watcher.boxes.size(), 1u);
-    QCOMPARE(watcher.boxes[0].text, QStringLiteral("Command failed."));
+    QCOMPARE(watcher.boxes[0].text,
+             QStringLiteral("This editor is not available in this version yet."));
 
     // The sixth item names a view the 1 KB model lacks.
     const QRect extra = tree->visualItemRect(root->child(5));

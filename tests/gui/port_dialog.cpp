@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QtTest>
 
 #include "gui_test_support.h"
@@ -74,13 +75,18 @@ void TestPortDialog::listsPortsThatOpenNow() {
         QCOMPARE(dialog.findChild<QCheckBox*>(QStringLiteral("check_1098"))->text(),
                  QStringLiteral("Auto search port"));
     }
-    // A port another program holds is not offered.
+    // A port another program holds is listed greyed, with the reason, and cannot be chosen.
     CSerial holder;
     QVERIFY(holder.Open(5));
     PortDlg dialog(m_language, false, 5, nullptr);
     auto* list = dialog.findChild<QComboBox*>(QStringLiteral("list_1105"));
-    QCOMPARE(list->count(), 1);
-    QCOMPARE(list->itemText(0), Label(40, *m_second));
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->itemText(0),
+             Label(5, *m_first) + QStringLiteral(" (in use by another program.)"));
+    auto* items = qobject_cast<QStandardItemModel*>(list->model());
+    QVERIFY(!items->item(0)->isEnabled());
+    QCOMPARE(list->itemText(1), Label(40, *m_second));
+    QVERIFY(items->item(1)->isEnabled());
 }
 
 void TestPortDialog::checkBoxAndSelection_data() {

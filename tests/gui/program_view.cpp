@@ -20,31 +20,15 @@ using namespace torvak::test;
 
 namespace {
 
-std::string Settings(const std::string& disp) {
-    return "<?xml version=\"1.0\"?>\n<setting><CONFIG><disp>" + disp +
-           "</disp><lang>en</lang></CONFIG></setting>\n";
-}
-
-/// A started program for one display model with its installed default images.
-struct Program {
-    explicit Program(const std::string& disp, const std::string& other = std::string())
-        : folder(Settings(disp)) {
-        folder.AddLanguage("lang_" + disp + "_en.xml");
-        if (!other.empty()) {
-            folder.AddLanguage("lang_" + other + "_en.xml");
-        }
-        started = app.Start({QStringLiteral("--app-dir"), folder.QPath()}, "torvak-cps");
-    }
-    CProgramView* View() const {
-        return qobject_cast<CProgramView*>(app.Frame()->OpenView(0)->View());
-    }
+/// A started program whose radio information view is open.
+struct Program : CStartedProgram {
+    using CStartedProgram::CStartedProgram;
+    explicit Program(const std::string& disp, const std::string& other)
+        : CStartedProgram(disp, {other}) {}
+    CProgramView* View() const { return ViewAt<CProgramView>(0); }
     QComboBox* List(const char* name) const {
         return View()->findChild<QComboBox*>(QString::fromLatin1(name));
     }
-    CAppFolder folder;
-    CModalWatcher watcher;
-    CProgramApp app;
-    bool started = false;
 };
 
 } // namespace

@@ -2,8 +2,10 @@
 // the dialog while the worker is still busy.
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QUndoStack>
 #include <QtTest>
 
 #include "app/program_app.h"
@@ -14,9 +16,11 @@
 #include "link/transfer_steps.h"
 #include "link/wr_dlg.h"
 #include "port_dir.h"
+#include "radio/field_codecs.h"
 #include "radio/program_doc.h"
 #include "sim_process.h"
 #include "util/file_io.h"
+#include "views/editor_view.h"
 
 using namespace torvak;
 using namespace torvak::test;
@@ -111,6 +115,12 @@ void TestTransfer::readThenWrite() {
         QVERIFY(
             std::equal(before.begin() + 0x400, before.end(), doc->RadioImage().begin() + 0x400));
     }
+    // The read is one step that Undo takes back, and Redo brings again.
+    const Image read = doc->RadioImage();
+    app.Editor().UndoStack().undo();
+    QVERIFY(doc->RadioImage() == before);
+    app.Editor().UndoStack().redo();
+    QVERIFY(doc->RadioImage() == read);
 
     // Write: the date stamp alone is no change.
     doc->RadioImage()[0x20] = 0x5A;
@@ -123,6 +133,11 @@ void TestTransfer::readThenWrite() {
     for (int i = 0; i < kDateLength; ++i) {
         QCOMPARE(doc->RadioImage()[dateOffset + i], today[i]);
     }
+    // The open radio information view shows the date the write stamped at once.
+    auto* date =
+        app.Frame()->OpenView(0)->View()->findChild<QLineEdit*>(QStringLiteral("edit_1018"));
+    QCOMPARE(date->text(), QString::fromStdString(FormatDate(doc->RadioImage(), dateOffset)));
+    QVERIFY(!date->text().isEmpty());
 
     QCOMPARE(sim.Stop() != -1, true);
     const Image radio = SavedImage(saved);

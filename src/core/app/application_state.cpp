@@ -1,5 +1,8 @@
 #include "app/application_state.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/password.h"
 #include "text/language_discovery.h"
 #include "text/text_catalogue.h"
@@ -47,13 +50,28 @@ bool OpenWithRoot(XmlDocument& doc, const std::string& path, const char* rootTag
 
 CApplicationState::CApplicationState() : m_views(ViewSetForModel(0)) {}
 
-std::optional<std::string> CApplicationState::Start(const std::string& programDir) {
+std::optional<std::string> CApplicationState::Start(const std::string& programDir,
+                                                    const std::string& userDir) {
     m_passwordState = kPasswordNone;
     m_programDir = WithoutTrailingSlash(programDir);
-    m_settingsPath = m_programDir + "/setting.xml";
+    m_userDir = userDir.empty() ? std::string() : WithoutTrailingSlash(userDir);
+    const std::string programSettings = m_programDir + "/setting.xml";
+    m_settingsPath = programSettings;
     m_languageFilePath.clear();
+    if (!m_userDir.empty()) {
+        const std::string userSettings = m_userDir + "/setting.xml";
+        std::error_code ignored;
+        std::filesystem::create_directories(m_userDir, ignored);
+        if (!FileExists(userSettings)) {
+            // The first start of this user: the installation's settings are the defaults.
+            if (auto bytes = ReadWholeFile(programSettings))
+                WriteFileAtomic(userSettings, *bytes);
+        }
+        if (FileExists(userSettings))
+            m_settingsPath = userSettings;
+    }
     if (!FileExists(m_settingsPath))
-        return "Can not find the file " + m_settingsPath + " !";
+        return "Can not find the file " + programSettings + " !";
 
     ReadSettings();
     if (m_frequencyPassword.empty()) {
@@ -66,7 +84,6 @@ std::optional<std::string> CApplicationState::Start(const std::string& programDi
     if (m_languageFilePath.empty())
         return std::string("Can not find the language file !");
 
-    m_languageLoaded = m_language.OpenAtRoot(m_languageFilePath);
     m_displayModel = LoadText(m_language, kConfig, "disp", "");
     m_languageCode = LoadText(m_language, kConfig, "lang", "");
     m_modelIndex = LoadInt(m_language, kConfig, "model", 0);
@@ -87,13 +104,31 @@ void CApplicationState::ReadSettings() {
 void CApplicationState::RunLanguageDiscovery() {
     m_languageFilePath =
         DiscoverLanguageFile(m_programDir, m_displayModel, m_languageCode, m_languageFilePath);
-    m_languageLoaded = !m_languageFilePath.empty() && m_language.OpenAtRoot(m_languageFilePath);
+    m_languageSavePath = m_languageFilePath;
+    if (!m_userDir.empty() && !m_languageFilePath.empty()) {
+        const std::string name = m_languageFilePath.substr(m_languageFilePath.rfind('/') + 1);
+        m_languageSavePath = m_userDir + "/" + name;
+    }
+    // The user's copy (with its column widths) wins over the installed file.
+    const std::string& source =
+        FileExists(m_languageSavePath) ? m_languageSavePath : m_languageFilePath;
+    m_languageLoaded = !source.empty() && m_language.OpenAtRoot(source);
+    m_languageAsRead = m_languageLoaded ? m_language.ToString() : std::string();
+}
+
+bool CApplicationState::SaveLanguage() {
+    if (!m_languageLoaded)
+        return m_languageFilePath.empty();
+    // An unchanged document makes no user copy: a later installation's file stays in use.
+    if (m_languageSavePath != m_languageFilePath && !FileExists(m_languageSavePath) &&
+        m_language.ToString() == m_languageAsRead)
+        return true;
+    return m_language.Save(m_languageSavePath);
 }
 
 void CApplicationState::ChooseLanguage(const std::string& languageCode) {
     // Column widths and the like live in the language document; keep them before it is replaced.
-    if (m_languageLoaded)
-        m_language.Save(m_languageFilePath);
+    SaveLanguage();
     m_languageCode = languageCode;
     RunLanguageDiscovery();
 }
@@ -106,11 +141,7 @@ bool CApplicationState::WriteSettings() {
     // A file that could not be read is never replaced by what little the program knows of it
     // (that would drop the stored passwords or every text).
     bool ok = m_settingsLoaded && m_settings.Save(m_settingsPath);
-    if (m_languageLoaded)
-        ok = m_language.Save(m_languageFilePath) && ok;
-    else if (!m_languageFilePath.empty())
-        ok = false;
-    return ok;
+    return SaveLanguage() && ok;
 }
 
 bool CApplicationState::SaveOnExit() {

@@ -34,7 +34,11 @@ public:
     /// Start-up without windows: reads setting.xml in `programDir`, decodes the passwords,
     /// chooses and loads the language file, takes display model, language code and model index
     /// from it and builds the view set. Returns the message to show when the run must end.
-    std::optional<std::string> Start(const std::string& programDir);
+    /// With a `userDir` (an installed program), setting.xml and the language document's changes
+    /// live there: setting.xml is copied from the program folder on the first start and read
+    /// from the user's folder afterwards; the program folder's files are never written.
+    std::optional<std::string> Start(const std::string& programDir,
+                                     const std::string& userDir = std::string());
 
     /// Writes autoport, port, disp and lang into setting.xml (never the passwords) and saves the
     /// language document. False when either file could not be written (it is then unchanged).
@@ -53,6 +57,8 @@ public:
                                            const std::string& confirmation);
 
     const std::string& ProgramDir() const { return m_programDir; }
+    /// The per-user folder of this run; empty when the program folder keeps its own files.
+    const std::string& UserDir() const { return m_userDir; }
     const std::string& SettingsPath() const { return m_settingsPath; }
     const std::string& LanguageFilePath() const { return m_languageFilePath; }
 
@@ -87,10 +93,14 @@ public:
 private:
     void ReadSettings();
     bool WriteSettings();
+    bool SaveLanguage();
 
     std::string m_programDir;
+    std::string m_userDir;
     std::string m_settingsPath;
     std::string m_languageFilePath;
+    std::string m_languageSavePath; ///< where the language document's changes are kept
+    std::string m_languageAsRead;   ///< the document as loaded, to tell whether it changed
     int m_autoPort = 1;
     int m_port = 1;
     int m_modelIndex = 0;

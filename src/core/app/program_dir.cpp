@@ -34,6 +34,23 @@ std::string DirectoryOfPath(const std::string& path) {
     return trimmed.substr(0, slash);
 }
 
+std::string UserConfigDir() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && *config == '/')
+        return WithoutTrailingSlash(config) + "/torvak-cps";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        return WithoutTrailingSlash(home) + "/.config/torvak-cps";
+    return std::string();
+}
+
+std::string UserDirForRun(const std::string& appDirOption) {
+    const char* fromEnvironment = std::getenv(kAppDirEnvironment);
+    if (!appDirOption.empty() || (fromEnvironment != nullptr && *fromEnvironment != '\0'))
+        return std::string();
+    return UserConfigDir();
+}
+
 std::string ResolveProgramDir(const std::string& appDirOption, const char* argv0) {
     if (!appDirOption.empty())
         return Absolute(appDirOption);

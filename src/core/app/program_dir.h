@@ -14,6 +14,15 @@ inline constexpr const char* kAppDirEnvironment = "TORVAK_APP_DIR";
 /// executable (/proc/self/exe; `argv0` as a fallback when that cannot be read).
 std::string ResolveProgramDir(const std::string& appDirOption, const char* argv0);
 
+/// The per-user folder of an installed program: $XDG_CONFIG_HOME/torvak-cps, else
+/// $HOME/.config/torvak-cps; empty when neither variable is set.
+std::string UserConfigDir();
+
+/// The per-user folder to use for a run whose program folder came from `appDirOption`: none
+/// (empty) when the program folder was named (--app-dir or $TORVAK_APP_DIR, a portable folder
+/// that keeps its own files), else UserConfigDir().
+std::string UserDirForRun(const std::string& appDirOption);
+
 /// The folder part of a path without a trailing slash ("." when there is none, "/" for the root).
 std::string DirectoryOfPath(const std::string& path);
 

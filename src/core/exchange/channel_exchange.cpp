@@ -2,6 +2,8 @@
 
 #include "radio/band_range.h"
 
+#include <algorithm>
+
 #include "radio/channel.h"
 #include "radio/channel_records.h"
 #include "radio/field_codecs.h"
@@ -105,14 +107,17 @@ ExchangeApplySummary ApplyExchangeChannels(Image& image, int modelIndex, const M
         } else {
             channel = CChannel{};
             ++summary.added;
+            summary.addedNumbers.push_back(ch.number);
         }
         const std::string rxText = FrequencyValueText(ch.rx);
         const std::string txText = ch.tx ? FrequencyValueText(*ch.tx) : std::string();
         channel.SetRxText(rxText);
         channel.SetTxText(txText);
         if (FrequencyTextValue(channel.RxText()) != ch.rx ||
-            (ch.tx && FrequencyTextValue(channel.TxText()) != *ch.tx))
+            (ch.tx && FrequencyTextValue(channel.TxText()) != *ch.tx)) {
             ++summary.rounded;
+            summary.roundedNumbers.push_back(ch.number);
+        }
         channel.SetDecodeToneText(ExchangeToneText(ch.decode), limits);
         channel.SetEncodeToneText(ExchangeToneText(ch.encode), limits);
         if (ch.wide)
@@ -129,17 +134,38 @@ ExchangeApplySummary ApplyExchangeChannels(Image& image, int modelIndex, const M
 }
 
 CsvImportOutcome ImportChannelsCsv(const std::string& text, Image& image, int modelIndex,
-                                   const ModelLimits& limits, XmlDocument& language) {
+                                   const ModelLimits& limits, XmlDocument& language,
+                                   const CsvImportOptions& options) {
     CsvImportOutcome outcome;
     const ModelLimits band = WithImageBand(image, modelIndex, language, limits);
     const CsvImportRules rules = ImportRulesFor(image, modelIndex, band, language);
     CsvImportResult result;
-    if (!ImportGenericCsv(text, rules, result, outcome.error))
+    const bool read = ImportGenericCsv(text, rules, result, outcome.error, options);
+    outcome.rows = std::move(result.rows);
+    for (const CsvRowReport& row : outcome.rows)
+        outcome.leftOut += row.action == CsvRowAction::LeftOut ? 1 : 0;
+    if (!read)
         return outcome;
     outcome.ok = true;
     outcome.channels = static_cast<int>(result.channels.size());
     outcome.namesIgnored = result.namesIgnored;
     outcome.summary = ApplyExchangeChannels(image, modelIndex, band, result.channels);
+    const auto has = [](const std::vector<int>& numbers, int number) {
+        return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+    };
+    for (CsvRowReport& row : outcome.rows) {
+        if (row.action == CsvRowAction::LeftOut)
+            continue;
+        row.action = has(outcome.summary.addedNumbers, row.channel) ? CsvRowAction::Added
+                                                                    : CsvRowAction::Replaced;
+        if (has(outcome.summary.roundedNumbers, row.channel)) {
+            const CChannel stored = CChannel::Read(image, modelIndex, row.channel);
+            std::string moved = "frequency moved to the channel grid: RX " + stored.RxText();
+            if (!stored.TxText().empty())
+                moved += ", TX " + stored.TxText();
+            row.notes.push_back(moved);
+        }
+    }
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "exchange/csv_text.h"
+#include "util/number_reader.h"
 
 namespace torvak {
 
@@ -31,6 +32,11 @@ const char* const kCrossMode = "CrossMode";
 const char* const kMode = "Mode";
 const char* const kSkip = "Skip";
 const char* const kPower = "Power";
+const char* const kComment = "Comment";
+const char* const kUrCall = "URCALL";
+const char* const kRpt1Call = "RPT1CALL";
+const char* const kRpt2Call = "RPT2CALL";
+const char* const kDvCode = "DVCODE";
 
 std::string Trim(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
@@ -46,37 +52,12 @@ std::string Lower(std::string text) {
     return text;
 }
 
-/// A plain decimal number ("146.52", "5", ".5") times 10^scale. Nothing for other texts, for
-/// non-zero digits beyond the scale and for values too large to be a frequency.
+/// Values far beyond any frequency, tone or power are refused while reading, before they can
+/// reach a narrower type.
+constexpr std::int64_t kLargestValue = 1000000000000LL;
+
 std::optional<std::int64_t> ParseScaled(const std::string& text, int scale) {
-    std::int64_t value = 0;
-    int decimals = -1;
-    bool anyDigit = false;
-    for (char c : text) {
-        if (c == '.' && decimals < 0) {
-            decimals = 0;
-            continue;
-        }
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        anyDigit = true;
-        if (decimals >= 0) {
-            if (decimals >= scale) {
-                if (c != '0')
-                    return std::nullopt;
-                continue;
-            }
-            ++decimals;
-        }
-        value = value * 10 + (c - '0');
-        if (value > 1000000000000LL)
-            return std::nullopt;
-    }
-    if (!anyDigit)
-        return std::nullopt;
-    for (int d = std::max(decimals, 0); d < scale; ++d)
-        value *= 10;
-    return value;
+    return ReadScaledDecimal(text, scale, kLargestValue);
 }
 
 /// A field as a message shows it: in quotes, control characters escaped so that the message stays
@@ -173,11 +154,13 @@ ToneColumns ToneColumnsOf(const ExchangeTone& encode, const ExchangeTone& decode
     return c;
 }
 
-/// Reads the data rows of one file against the rules.
+/// Reads the data rows of one file against the rules. A row is either taken whole (with notes on
+/// what had to change to fit) or left out whole (with the reason).
 class CCsvRowReader {
 public:
-    CCsvRowReader(const CsvImportRules& rules, const std::vector<std::string>& header)
-        : m_rules(rules) {
+    CCsvRowReader(const CsvImportRules& rules, const CsvImportOptions& options,
+                  const std::vector<std::string>& header)
+        : m_rules(rules), m_options(options), m_nextChannel(options.startChannel) {
         for (std::size_t i = 0; i < header.size(); ++i) {
             const std::string name = Lower(Trim(header[i]));
             if (!name.empty() && m_columns.count(name) == 0)
@@ -187,15 +170,27 @@ public:
 
     bool HasColumn(const char* column) const { return m_columns.count(Lower(column)) != 0; }
 
-    /// Reads one row into `channel`; false with `m_error` set when it is refused.
-    bool ReadRow(const CsvRecord& record, ExchangeChannel& channel, bool& nameIgnored) {
+    /// Reads one row into `channel` and `report`. False when the row is left out; the reason is
+    /// then the report's only note ("column Frequency: ...").
+    bool ReadRow(const CsvRecord& record, ExchangeChannel& channel, CsvRowReport& report,
+                 bool& nameIgnored) {
         m_record = &record;
-        return ReadLocation(channel) && ReadFrequencies(channel) && ReadTones(channel) &&
-               ReadMode(channel) && ReadSkip(channel) && ReadPower(channel) &&
-               ReadName(channel, nameIgnored);
+        m_notes.clear();
+        report = CsvRowReport{};
+        report.line = record.line;
+        const bool read = ReadLocation(channel) && ReadFrequencies(channel) && ReadTones(channel) &&
+                          ReadMode(channel) && ReadSkip(channel) && ReadPower(channel) &&
+                          ReadName(channel, nameIgnored) && TakeChannel(channel);
+        report.channel = read || m_options.startChannel == 0 ? channel.number : 0;
+        if (!read) {
+            report.action = CsvRowAction::LeftOut;
+            report.notes = {m_reason};
+            return false;
+        }
+        NoteColumnsNotCarried();
+        report.notes = m_notes;
+        return true;
     }
-
-    const std::string& Error() const { return m_error; }
 
 private:
     std::optional<std::string> Field(const char* column) const {
@@ -208,22 +203,42 @@ private:
     }
 
     bool Refuse(const char* column, const std::string& message) {
-        m_error = "line " + std::to_string(m_record->line) + ", column " + column + ": " + message;
+        m_reason = std::string("column ") + column + ": " + message;
         return false;
     }
 
+    void Note(const char* column, const std::string& message) {
+        m_notes.push_back(std::string("column ") + column + ": " + message);
+    }
+
     bool ReadLocation(ExchangeChannel& channel) {
+        if (m_options.startChannel > 0) {
+            // Placed in file order; the channel is given once the row is known to fit.
+            channel.number = 0;
+            return true;
+        }
         const std::string text = Field(kLocation).value_or("");
         std::optional<std::int64_t> number = ParseScaled(text, 0);
         if (!number || *number < 1 || *number > m_rules.channelCount)
             return Refuse(kLocation, Quoted(text) + " is not a channel number 1.." +
                                          std::to_string(m_rules.channelCount));
-        auto seen = m_lines.find(static_cast<int>(*number));
+        channel.number = static_cast<int>(*number);
+        auto seen = m_lines.find(channel.number);
         if (seen != m_lines.end())
             return Refuse(kLocation, "channel " + text + " is already given on line " +
                                          std::to_string(seen->second));
-        m_lines[static_cast<int>(*number)] = m_record->line;
-        channel.number = static_cast<int>(*number);
+        return true;
+    }
+
+    /// The last step of a row that fits: its channel is taken.
+    bool TakeChannel(ExchangeChannel& channel) {
+        if (m_options.startChannel > 0) {
+            if (m_nextChannel > m_rules.channelCount)
+                return Refuse(kLocation, "no channel is left after channel " +
+                                             std::to_string(m_rules.channelCount));
+            channel.number = m_nextChannel++;
+        }
+        m_lines[channel.number] = m_record->line;
         return true;
     }
 
@@ -278,7 +293,8 @@ private:
 
     bool ReadCtcss(const char* column, ExchangeTone& tone) {
         const std::string text = Field(column).value_or("");
-        std::optional<std::int64_t> tenths = ParseScaled(text, 1);
+        // No tone of any radio lies above 999.9 Hz; larger texts are refused while reading.
+        std::optional<std::int64_t> tenths = ReadScaledDecimal(text, 1, 9999);
         if (!tenths || std::find(m_rules.ctcssTenths.begin(), m_rules.ctcssTenths.end(),
                                  static_cast<int>(*tenths)) == m_rules.ctcssTenths.end())
             return Refuse(column, Quoted(text) + " is not a CTCSS tone of this radio");
@@ -288,14 +304,11 @@ private:
 
     bool ReadDcs(const char* column, int polarityIndex, ExchangeTone& tone) {
         const std::string text = Field(column).value_or("");
-        bool octal = !text.empty() && text.size() <= 3;
-        int code = 0;
-        for (char c : text) {
-            octal = octal && c >= '0' && c <= '7';
-            code = code * 10 + (c - '0');
-        }
-        if (!octal || std::find(m_rules.dcsCodes.begin(), m_rules.dcsCodes.end(), code) ==
-                          m_rules.dcsCodes.end())
+        // Three octal digits, kept as the decimal number they spell (754 for D754).
+        const bool octal = text.find_first_not_of("01234567") == std::string::npos;
+        std::optional<std::uint64_t> code = octal ? ReadUnsigned(text, 10, 777) : std::nullopt;
+        if (!code || std::find(m_rules.dcsCodes.begin(), m_rules.dcsCodes.end(),
+                               static_cast<int>(*code)) == m_rules.dcsCodes.end())
             return Refuse(column, Quoted(text) + " is not a DCS code of this radio");
         std::string polarity = Field(kDtcsPolarity).value_or("");
         std::transform(polarity.begin(), polarity.end(), polarity.begin(),
@@ -305,7 +318,7 @@ private:
         if (polarity.size() != 2 || (polarity[0] != 'N' && polarity[0] != 'R') ||
             (polarity[1] != 'N' && polarity[1] != 'R'))
             return Refuse(kDtcsPolarity, Quoted(polarity) + " is not two letters N or R");
-        tone = ExchangeTone::Dcs(code, polarity[polarityIndex] == 'R');
+        tone = ExchangeTone::Dcs(static_cast<int>(*code), polarity[polarityIndex] == 'R');
         return true;
     }
 
@@ -329,7 +342,8 @@ private:
             return ReadDcs(kDtcsCode, 0, channel.encode) && ReadDcs(kDtcsCode, 1, channel.decode);
         if (toneWord != "cross")
             return Refuse(kTone, Quoted(tone) + " is not one of \"\", Tone, TSQL, DTCS, Cross");
-        const std::string cross = Field(kCrossMode).value_or("");
+        // Files from before the CrossMode column knew only a CTCSS tone each way.
+        const std::string cross = Field(kCrossMode).value_or("Tone->Tone");
         const std::size_t arrow = cross.find("->");
         const std::string from = arrow == std::string::npos ? "?" : Lower(cross.substr(0, arrow));
         const std::string to = arrow == std::string::npos ? "?" : Lower(cross.substr(arrow + 2));
@@ -346,7 +360,9 @@ private:
             return false;
         if (to == "tone" && !ReadCtcss(kCTone, channel.decode))
             return false;
-        if (to == "dtcs" && !ReadDcs(kRxDtcsCode, 1, channel.decode))
+        // Without an RxDtcsCode column one code served both directions.
+        const char* rxDcsColumn = HasColumn(kRxDtcsCode) ? kRxDtcsCode : kDtcsCode;
+        if (to == "dtcs" && !ReadDcs(rxDcsColumn, 1, channel.decode))
             return false;
         return true;
     }
@@ -400,6 +416,11 @@ private:
         const std::int64_t toHigh = std::abs(*tenths - m_rules.highPowerTenthsWatt);
         const std::int64_t toLow = std::abs(*tenths - m_rules.lowPowerTenthsWatt);
         channel.highPower = toHigh < toLow;
+        const int level =
+            *channel.highPower ? m_rules.highPowerTenthsWatt : m_rules.lowPowerTenthsWatt;
+        if (*tenths != level)
+            Note(kPower, power + " taken as " + (*channel.highPower ? "High (" : "Low (") +
+                             PowerText(level) + ")");
         return true;
     }
 
@@ -408,29 +429,61 @@ private:
         if (!name)
             return true;
         if (!m_rules.hasNames) {
-            nameIgnored = nameIgnored || !name->empty();
+            if (!name->empty()) {
+                nameIgnored = true;
+                Note(kName, Quoted(*name) + " left out: this radio has no channel names");
+            }
             return true;
         }
         std::string upper;
+        bool dropped = false;
         for (char c : *name) {
             const unsigned char u = static_cast<unsigned char>(c);
-            if (u < 0x20 || u > 0x7E)
-                return Refuse(kName, Quoted(*name) + " holds a character a channel name cannot "
-                                                     "hold (letters, digits, punctuation only)");
+            if (u < 0x20 || u > 0x7E) {
+                if (m_options.strict)
+                    return Refuse(kName, Quoted(*name) + " holds a character a channel name "
+                                                         "cannot hold (letters, digits, "
+                                                         "punctuation only)");
+                dropped = true;
+                continue;
+            }
             upper += static_cast<char>(std::toupper(u));
         }
-        if (static_cast<int>(upper.size()) > m_rules.nameLength)
+        // A character the radio cannot show is taken out rather than guessed at; what is left
+        // is cut to the radio's length.
+        std::string stored = Trim(upper);
+        const bool tooLong = static_cast<int>(stored.size()) > m_rules.nameLength;
+        if (tooLong && m_options.strict)
             return Refuse(kName, Quoted(*name) + " is longer than " +
                                      std::to_string(m_rules.nameLength) + " characters");
-        channel.name = upper;
+        if (tooLong)
+            stored = Trim(stored.substr(0, static_cast<std::size_t>(m_rules.nameLength)));
+        if (dropped || tooLong)
+            Note(kName, Quoted(*name) + " stored as " + Quoted(stored) +
+                            (tooLong ? " (names have at most " +
+                                           std::to_string(m_rules.nameLength) + " characters)"
+                                     : " (letters, digits and punctuation only)"));
+        channel.name = stored;
         return true;
     }
 
+    /// Columns with something in them that no field of this radio keeps.
+    void NoteColumnsNotCarried() {
+        for (const char* column : {kComment, kUrCall, kRpt1Call, kRpt2Call, kDvCode}) {
+            const std::string text = Field(column).value_or("");
+            if (!text.empty())
+                Note(column, Quoted(text) + " left out: this radio has no place for it");
+        }
+    }
+
     const CsvImportRules& m_rules;
+    const CsvImportOptions& m_options;
     std::map<std::string, std::size_t> m_columns; ///< lower-case column name -> field index
     std::map<int, int> m_lines;                   ///< channel number -> line that gave it
+    int m_nextChannel = 0;                        ///< with a start channel: the next one free
     const CsvRecord* m_record = nullptr;
-    std::string m_error;
+    std::string m_reason;             ///< why the current row is left out
+    std::vector<std::string> m_notes; ///< what the current row changed to fit
 };
 
 } // namespace
@@ -441,6 +494,26 @@ const std::vector<std::string>& GenericCsvColumns() {
         "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",     "TStep",
         "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
     return columns;
+}
+
+std::string CsvRowReportText(const CsvRowReport& row) {
+    std::string text = "line " + std::to_string(row.line);
+    if (row.channel > 0)
+        text += ", channel " + std::to_string(row.channel);
+    switch (row.action) {
+    case CsvRowAction::Added:
+        text += ": added";
+        break;
+    case CsvRowAction::Replaced:
+        text += ": replaced";
+        break;
+    case CsvRowAction::LeftOut:
+        text += ": left out";
+        break;
+    }
+    for (std::size_t i = 0; i < row.notes.size(); ++i)
+        text += (i == 0 && row.action == CsvRowAction::LeftOut ? ": " : "; ") + row.notes[i];
+    return text;
 }
 
 std::string CsvFrequencyText(std::int64_t value) {
@@ -501,7 +574,7 @@ std::string ExportGenericCsv(const std::vector<ExchangeChannel>& channels,
 }
 
 bool ImportGenericCsv(const std::string& text, const CsvImportRules& rules, CsvImportResult& result,
-                      std::string& error) {
+                      std::string& error, const CsvImportOptions& options) {
     result = CsvImportResult{};
     std::vector<CsvRecord> records;
     if (!SplitCsvRecords(text, records, error))
@@ -510,22 +583,43 @@ bool ImportGenericCsv(const std::string& text, const CsvImportRules& rules, CsvI
         error = "the file has no header line";
         return false;
     }
-    CCsvRowReader reader(rules, records.front().fields);
-    for (const char* required : {kLocation, kFrequency}) {
-        if (!reader.HasColumn(required)) {
+    CCsvRowReader reader(rules, options, records.front().fields);
+    std::vector<const char*> required = {kFrequency};
+    if (options.startChannel <= 0)
+        required.insert(required.begin(), kLocation);
+    for (const char* column : required) {
+        if (!reader.HasColumn(column)) {
             error = "line " + std::to_string(records.front().line) + ": the header has no " +
-                    required + " column";
+                    column + " column";
             return false;
         }
+    }
+    if (options.startChannel > rules.channelCount) {
+        error = "the start channel " + std::to_string(options.startChannel) +
+                " is not a channel of this radio (1.." + std::to_string(rules.channelCount) + ")";
+        return false;
     }
     CsvImportResult read;
     for (std::size_t i = 1; i < records.size(); ++i) {
         ExchangeChannel channel;
-        if (!reader.ReadRow(records[i], channel, read.namesIgnored)) {
-            error = reader.Error();
+        CsvRowReport report;
+        const bool taken = reader.ReadRow(records[i], channel, report, read.namesIgnored);
+        if (!taken && options.strict) {
+            error = "line " + std::to_string(report.line) + ", " + report.notes.front();
+            read.channels.clear();
+            read.rows.push_back(report);
+            result.rows = std::move(read.rows);
             return false;
         }
-        read.channels.push_back(channel);
+        if (taken)
+            read.channels.push_back(channel);
+        read.rows.push_back(report);
+    }
+    if (read.channels.empty()) {
+        error = records.size() == 1 ? "the file has no rows after its header"
+                                    : "no row of the file fits this radio";
+        result.rows = std::move(read.rows);
+        return false;
     }
     result = std::move(read);
     return true;

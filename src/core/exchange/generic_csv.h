@@ -38,16 +38,50 @@ struct CsvPowerLevels {
 std::string ExportGenericCsv(const std::vector<ExchangeChannel>& channels,
                              const CsvPowerLevels& power = {});
 
+/// How an import reads a file.
+struct CsvImportOptions {
+    /// True: the first row that does not fit refuses the whole file (nothing is taken). False:
+    /// every row that fits is taken and the others are left out, each with its reason.
+    bool strict = false;
+    /// 0: rows go to the channel their Location names. N > 0: the rows that fit go to channels
+    /// N, N+1, ... in file order and the Location column is not read.
+    int startChannel = 0;
+};
+
+/// What became of one data row.
+enum class CsvRowAction {
+    Added,    ///< written to a channel that was empty
+    Replaced, ///< written over a channel in use
+    LeftOut,  ///< not used; the note says why
+};
+
+/// One data row of an import, for the report shown before (or instead of) applying it.
+struct CsvRowReport {
+    int line = 0;    ///< line of the file the row starts on
+    int channel = 0; ///< the channel it went to, or named by its Location; 0 for none
+    CsvRowAction action = CsvRowAction::Added;
+    /// Left out: the reason ("column Frequency: 52.525 MHz is outside the band ..."). Taken:
+    /// what had to change to fit (name shortened, power level, grid, a column not kept).
+    std::vector<std::string> notes;
+};
+
 /// What an import found.
 struct CsvImportResult {
-    std::vector<ExchangeChannel> channels; ///< one per data row, in file order
+    std::vector<ExchangeChannel> channels; ///< one per row taken, in file order
+    std::vector<CsvRowReport> rows;        ///< one per data row read, in file order
     bool namesIgnored = false;             ///< the file had names the radio cannot store
 };
 
-/// Reads and checks every row. False, with `error` naming the line and column ("line 7,
-/// column Frequency: ..."), when any row is refused; `result` is then empty.
+/// Reads every data row against the rules. False, with `error` set and `result.channels` empty,
+/// when the file is not a channel list (no header, no Location or Frequency column, a quote left
+/// open), when no row fits, or (strict) at the first row that does not fit ("line 7, column
+/// Frequency: ..."); `result.rows` then still says what was read.
 bool ImportGenericCsv(const std::string& text, const CsvImportRules& rules, CsvImportResult& result,
-                      std::string& error);
+                      std::string& error, const CsvImportOptions& options = {});
+
+/// One row of the report as a line: "line 19, channel 17: left out: column Location: ..." or
+/// "line 12, channel 10: added; column Name: ...".
+std::string CsvRowReportText(const CsvRowReport& row);
 
 /// 10 Hz units as MHz with six decimals ("146.520000").
 std::string CsvFrequencyText(std::int64_t value);

@@ -47,6 +47,14 @@ bool ConnectClone(CTransferJob& job, const HandshakeFunction& handshake) {
     return true;
 }
 
+void KeepIdentification(CTransferJob& job, const std::uint8_t* ident, int count) {
+    job.m_identification.fill(0);
+    job.m_identificationLength = count;
+    for (int i = 0; i < count && i < kIdentLength; ++i) {
+        job.m_identification[static_cast<std::size_t>(i)] = ident[i];
+    }
+}
+
 void FinishClone(CTransferJob& job, bool writing) {
     CSerial& port = *job.m_port;
     job.m_progress.store(100);

@@ -19,6 +19,9 @@ void SendHandshake(CSerial& port, const std::uint8_t* bytes, int count);
 /// search sets no status).
 bool ConnectClone(CTransferJob& job, const HandshakeFunction& handshake);
 
+/// Keeps the identification bytes a radio sent in the job (for the caller's report).
+void KeepIdentification(CTransferJob& job, const std::uint8_t* ident, int count);
+
 /// The ending both protocols share after the last block: progress 100, the end command, the
 /// radio's answer awaited after a write (whatever it is), the pause, then status 6 or 9.
 void FinishClone(CTransferJob& job, bool writing);

@@ -93,19 +93,29 @@ void WriteImage(CTransferJob& job) {
 
 } // namespace
 
+int LargeHandshake(CSerial& port, std::uint8_t* ident) {
+    SendHandshake(port, kLargeHandshake, kHandshakeLength);
+    return port.Read(ident, kIdentLength, kReplyTimeoutMs);
+}
+
+bool LargeIdentificationMatches(const std::uint8_t* ident, const std::uint8_t* imageIdent) {
+    return std::memcmp(ident, imageIdent, kIdentLength) == 0;
+}
+
 void RunLargeImageClone(CTransferJob& job) {
     std::uint8_t ident[kIdentLength] = {};
     // Any eight bytes in answer to the handshake select the port; they are checked afterwards.
-    const HandshakeFunction handshake = [&ident](CSerial& port) {
-        SendHandshake(port, kLargeHandshake, kHandshakeLength);
-        return port.Read(ident, kIdentLength, kReplyTimeoutMs) == kIdentLength;
+    const HandshakeFunction handshake = [&ident, &job](CSerial& port) {
+        const int received = LargeHandshake(port, ident);
+        KeepIdentification(job, ident, received);
+        return received == kIdentLength;
     };
     if (!ConnectClone(job, handshake)) {
         return;
     }
     const bool writing = job.m_direction.load() == kDirectionWrite;
     if (job.m_skipIdentification.load() == 0 &&
-        std::memcmp(ident, &job.m_image[kLargeIdentOffset], kIdentLength) != 0) {
+        !LargeIdentificationMatches(ident, &job.m_image[kLargeIdentOffset])) {
         job.m_status.store(writing ? kStatusWriteIdError : kStatusReadIdError);
         return;
     }

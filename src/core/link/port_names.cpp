@@ -76,4 +76,27 @@ std::vector<PortInfo> ListPorts(bool withFailures) {
     return ports;
 }
 
+std::string PortDiagnosis(bool autoSearch, int port) {
+    if (!autoSearch) {
+        CSerial probe;
+        if (probe.Open(port))
+            return std::string();
+        return PortName(port) + ": " + PortErrorText(probe.LastError(), PortDevicePath(port));
+    }
+    std::string text;
+    int usable = 0;
+    for (const PortInfo& info : ListPorts(true)) {
+        if (info.error == PortError::None) {
+            ++usable;
+            continue;
+        }
+        text += PortName(info.port) + ": " + PortErrorText(info.error, info.device) + "\n";
+    }
+    if (usable == 0 && text.empty())
+        return "No serial port was found (is the programming cable plugged in?).";
+    if (!text.empty())
+        text.pop_back();
+    return text;
+}
+
 } // namespace torvak

@@ -32,4 +32,10 @@ struct PortInfo {
 /// when `withFailures` is set, those whose device exists but fails to open, with the reason.
 std::vector<PortInfo> ListPorts(bool withFailures = false);
 
+/// Why the ports cannot be used, for a message after a failed transfer: with a search, one line
+/// for each port whose device exists but does not open (and what to do about it), or a line
+/// saying that no port was found at all; for one named port, why it does not open now. Empty
+/// when the ports open (the radio itself did not answer).
+std::string PortDiagnosis(bool autoSearch, int port);
+
 } // namespace torvak

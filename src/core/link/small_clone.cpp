@@ -37,32 +37,20 @@ bool Fail(CTransferJob& job, std::int32_t status) {
     return false;
 }
 
-/// Handshake on a freshly opened port: the answer must be 0x16.
-bool Handshake(CSerial& port) {
-    SendHandshake(port, kSmallHandshake, kHandshakeLength);
-    return port.ReadByte(kReplyTimeoutMs) == kHandshakeAnswer;
-}
-
 /// Model command, identification check and the acknowledge exchange.
 bool OpenExchange(CTransferJob& job, bool writing) {
     CSerial& port = *job.m_port;
-    SleepMs(kSendDelayMs);
-    port.Write(job.m_modelIndex.load() == 0 ? kModelCommand0 : kModelCommandOther, 2);
-    std::uint8_t reply[kIdentLength];
-    if (port.Read(reply, kIdentLength, kReplyTimeoutMs) < kIdentLength) {
+    std::uint8_t reply[kIdentLength] = {};
+    const int received = RequestSmallIdentification(port, job.m_modelIndex.load(), reply);
+    KeepIdentification(job, reply, received);
+    if (received < kIdentLength) {
         return Fail(job, kStatusCommError);
     }
-    if (job.m_skipIdentification.load() == 0) {
-        // The radio sends its identification back to front.
-        const int compared = writing ? kWriteIdentBytes : kReadIdentBytes;
-        for (int k = 0; k < compared; ++k) {
-            if (reply[kIdentLength - 1 - k] != job.m_image[kSmallIdentOffset + k]) {
-                return Fail(job, writing ? kStatusWriteIdError : kStatusReadIdError);
-            }
-        }
+    if (job.m_skipIdentification.load() == 0 &&
+        !SmallIdentificationMatches(reply, &job.m_image[kSmallIdentOffset], writing)) {
+        return Fail(job, writing ? kStatusWriteIdError : kStatusReadIdError);
     }
-    port.WriteByte(kSendDelayMs, kAck);
-    if (port.ReadByte(kReplyTimeoutMs) != kAck) {
+    if (!ExchangeSmallAck(port)) {
         return Fail(job, kStatusCommError);
     }
     return true;
@@ -130,8 +118,36 @@ void WriteImage(CTransferJob& job) {
 
 } // namespace
 
+bool SmallHandshake(CSerial& port) {
+    SendHandshake(port, kSmallHandshake, kHandshakeLength);
+    return port.ReadByte(kReplyTimeoutMs) == kHandshakeAnswer;
+}
+
+int RequestSmallIdentification(CSerial& port, int modelIndex, std::uint8_t* reply) {
+    SleepMs(kSendDelayMs);
+    port.Write(modelIndex == 0 ? kModelCommand0 : kModelCommandOther, 2);
+    return port.Read(reply, kIdentLength, kReplyTimeoutMs);
+}
+
+bool SmallIdentificationMatches(const std::uint8_t* reply, const std::uint8_t* imageIdent,
+                                bool writing) {
+    // The radio sends its identification back to front.
+    const int compared = writing ? kWriteIdentBytes : kReadIdentBytes;
+    for (int k = 0; k < compared; ++k) {
+        if (reply[kIdentLength - 1 - k] != imageIdent[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ExchangeSmallAck(CSerial& port) {
+    port.WriteByte(kSendDelayMs, kAck);
+    return port.ReadByte(kReplyTimeoutMs) == kAck;
+}
+
 void RunSmallImageClone(CTransferJob& job) {
-    if (!ConnectClone(job, Handshake)) {
+    if (!ConnectClone(job, SmallHandshake)) {
         return;
     }
     const bool writing = job.m_direction.load() == kDirectionWrite;

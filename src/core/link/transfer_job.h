@@ -4,6 +4,7 @@
 // 32-bit value; the image copy belongs to the worker until it has set its final
 // status.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -53,6 +54,10 @@ public:
     /// The transfer's own image copy: read into or written from by the worker; the caller
     /// reads it only after a final status (or after the worker has returned).
     Image m_image{};
+    /// The identification the radio sent (as it came), written by the worker once it has it;
+    /// the caller reads it under the same rule as the image copy.
+    std::array<std::uint8_t, 8> m_identification{};
+    int m_identificationLength = 0; ///< how many bytes of it came
 
     /// True when the model index has a clone protocol (0..4).
     bool HasProtocol() const;

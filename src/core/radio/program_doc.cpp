@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "radio/model_profile.h"
 #include "text/text_catalogue.h"
@@ -83,6 +85,7 @@ DocStatus CProgramDoc::OpenDataFile(const std::string& path) {
     if ((*bytes)[kHeaderModelOffset] != static_cast<std::uint8_t>(m_modelIndex & 0xFF)) {
         status.message = LoadText(*m_language, "VIEW_MODEL", "modelerr", "");
         status.caption = LoadText(*m_language, "CONFIG", "disp", "");
+        status.fileModel = (*bytes)[kHeaderModelOffset];
         return status;
     }
     TakeFileBytes(*bytes);
@@ -138,7 +141,14 @@ DocStatus CProgramDoc::WriteDataFile(const std::string& path) {
 }
 
 std::string CProgramDoc::DefaultImagePath() const {
-    return VariantImagePath("default");
+    const std::string user = UserDefaultImagePath();
+    return !user.empty() && FileExists(user) ? user : VariantImagePath("default");
+}
+
+std::string CProgramDoc::UserDefaultImagePath() const {
+    if (m_userDir.empty())
+        return std::string();
+    return m_userDir + "/m" + std::to_string(m_modelIndex) + "/default.dat";
 }
 
 std::string CProgramDoc::VariantImagePath(const std::string& name) const {
@@ -158,7 +168,15 @@ VariantResult CProgramDoc::LoadVariantImage(const std::string& name) {
     LoadBytes(*bytes);
     m_snapshot = m_image;
     result.loaded = true;
-    result.defaultSaved = WriteFileAtomic(DefaultImagePath(), DataFileBytes());
+    // An installed program keeps the user's new default beside the user's settings.
+    std::string target = UserDefaultImagePath();
+    if (target.empty()) {
+        target = VariantImagePath("default");
+    } else {
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
+    }
+    result.defaultSaved = WriteFileAtomic(target, DataFileBytes());
     return result;
 }
 

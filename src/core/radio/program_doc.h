@@ -35,6 +35,8 @@ struct DocStatus {
     std::string message;
     std::string caption;
     std::string detail;
+    /// The model index a data file is for, when it is another model's file; -1 otherwise.
+    int fileModel = -1;
 };
 
 /// What InitNewImage did.
@@ -111,13 +113,17 @@ public:
     /// True when the image differs from the snapshot.
     bool IsModified() const { return m_image != m_snapshot; }
 
+    /// The folder of the user's own files (an installed program), or empty.
+    void SetUserDir(const std::string& userDir) { m_userDir = userDir; }
+    /// The user's `<userDir>/m<model>/default.dat` when there is one, else
     /// `<programDir>/m<model>/default.dat`.
     std::string DefaultImagePath() const;
     /// `<programDir>/m<model>/<name>.dat`.
     std::string VariantImagePath(const std::string& name) const;
     /// Reads a variant image file over header and image, takes the snapshot and writes the same
-    /// 8240 bytes to the default image file. A name with a path separator is refused, and so is a
-    /// variant file shorter than a data file (nothing loaded, nothing written).
+    /// 8240 bytes to the default image file (the user's, when there is a user folder). A name with
+    /// a path separator is refused, and so is a variant file shorter than a data file (nothing
+    /// loaded, nothing written).
     VariantResult LoadVariantImage(const std::string& name);
 
     /// Header and image as the 8240 bytes of a data file.
@@ -128,7 +134,10 @@ private:
     void TakeFileBytes(const Bytes& bytes);
     bool CheckMagic(const Bytes& bytes) const;
 
+    std::string UserDefaultImagePath() const;
+
     std::string m_programDir;
+    std::string m_userDir;
     int m_modelIndex;
     XmlDocument* m_language;
     FileHeader m_header{};

@@ -62,6 +62,32 @@ std::string DiscoverLanguageFile(const std::string& programDir, const std::strin
     return chosen;
 }
 
+std::string LanguageCodeForModel(const std::string& programDir, const std::string& displayModel,
+                                 const std::string& preferredCode) {
+    std::string first;
+    for (const auto& path : ListLanguageFiles(programDir)) {
+        FileConfig config = ReadConfig(path);
+        if (!config.disp || *config.disp != displayModel || !config.lang)
+            continue;
+        if (*config.lang == preferredCode)
+            return preferredCode;
+        if (first.empty())
+            first = *config.lang;
+    }
+    return first;
+}
+
+std::string DisplayModelOfIndex(const std::string& programDir, int modelIndex) {
+    for (const auto& path : ListLanguageFiles(programDir)) {
+        XmlDocument doc;
+        doc.OpenAtRoot(path);
+        const std::string disp = LoadText(doc, "CONFIG", "disp", "");
+        if (!disp.empty() && LoadInt(doc, "CONFIG", "model", -1) == modelIndex)
+            return disp;
+    }
+    return std::string();
+}
+
 std::string LanguageName(XmlDocument& languageDoc, const std::string& code) {
     std::string eng = LoadText(languageDoc, "LANG", "eng", "");
     while (!eng.empty() && eng != code)

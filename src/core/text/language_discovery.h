@@ -17,6 +17,16 @@ std::vector<std::string> ListLanguageFiles(const std::string& programDir);
 std::string DiscoverLanguageFile(const std::string& programDir, const std::string& displayModel,
                                  const std::string& languageCode, const std::string& currentPath);
 
+/// The language code to run `displayModel` in: `preferredCode` when a file of that model is
+/// written in it, else the code of the model's first listed file; empty when no file names the
+/// model.
+std::string LanguageCodeForModel(const std::string& programDir, const std::string& displayModel,
+                                 const std::string& preferredCode);
+
+/// The display model name of the first listed language file for `modelIndex`; empty when no
+/// file is for that model.
+std::string DisplayModelOfIndex(const std::string& programDir, int modelIndex);
+
 /// One entry of the language dialog's list.
 struct LanguageChoice {
     std::string name; ///< as the current language file calls it (LANG eng/local), else the code

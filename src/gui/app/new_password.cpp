@@ -1,5 +1,6 @@
 #include "app/new_password.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "app/application_state.h"
@@ -14,8 +15,15 @@ CNewPassword::CNewPassword(CApplicationState& state, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::FormNewPassword>()), m_state(state) {
     m_ui->setupUi(this);
     // The edits themselves keep a new password within what the stored form allows.
-    m_ui->edit_1113->setMaxLength(static_cast<int>(kMaxPasswordLength));
-    m_ui->edit_1115->setMaxLength(static_cast<int>(kMaxPasswordLength));
+    // Shown as a hint, so a longer password is not cut without notice; no field shows a
+    // password in clear.
+    const QString limit = QStringLiteral("\u2264 %1").arg(kMaxPasswordLength);
+    for (QLineEdit* edit : {m_ui->edit_1113, m_ui->edit_1115}) {
+        edit->setMaxLength(static_cast<int>(kMaxPasswordLength));
+        edit->setPlaceholderText(limit);
+        edit->setEchoMode(QLineEdit::Password);
+    }
+    m_ui->edit_1062->setEchoMode(QLineEdit::Password);
     ApplyTexts();
     connect(m_ui->button_1, &QPushButton::clicked, this, &CNewPassword::OnOk);
     connect(m_ui->button_2, &QPushButton::clicked, this, &QDialog::reject);
@@ -42,7 +50,9 @@ void CNewPassword::OnOk() {
         return; // the dialog stays open
     case PasswordChange::WrongOld:
         QMessageBox::critical(this, errorCaption, Q(LoadText(language, "DLGS", "s_pwderr", "")));
-        reject();
+        // The dialog stays open with the new password kept: only the old one is typed again.
+        m_ui->edit_1062->selectAll();
+        m_ui->edit_1062->setFocus();
         return;
     case PasswordChange::WriteFailed:
         // Kept in memory and written again at exit; say so rather than pretend it is stored.

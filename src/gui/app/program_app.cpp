@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSettings>
 
 #include "app/about_dlg.h"
 #include "app/new_password.h"
@@ -20,6 +22,7 @@
 #include "link/wr_dlg.h"
 #include "text/dialog_texts.h"
 #include "text/dlg_lang.h"
+#include "text/language_discovery.h"
 #include "text/text_catalogue.h"
 #include "views/editor_view.h"
 #include "views/view_factory.h"
@@ -30,6 +33,10 @@ namespace {
 
 const char* const kAppCaption = "Program";
 const char* const kRecentProperty = "recentFile";
+const char* const kDataFilter = "Radio Program Data Files(*.dat)";
+const char* const kCompany = "TORVAK Q5 Software";
+const char* const kApplication = "Program";
+const char* const kLastFolderKey = "LastFolder";
 
 } // namespace
 
@@ -53,11 +60,11 @@ bool CProgramApp::Start(const QStringList& arguments, const char* argv0) {
         }
     }
     const std::string programDir = ResolveProgramDir(S(appDir), argv0);
-    if (const auto error = m_state.Start(programDir)) {
+    if (const auto error = m_state.Start(programDir, UserDirForRun(S(appDir)))) {
         QMessageBox::critical(nullptr, QString::fromUtf8(kAppCaption), Q(*error));
         return false;
     }
-    m_recentFiles.Load();
+    m_recentFiles.Load(Q(m_state.DisplayModel()));
     QApplication::setWindowIcon(CToolIcons::ProgramIcon());
     if (!CreateMainFrame()) {
         return false;
@@ -88,19 +95,39 @@ bool CProgramApp::CreateMainFrame() {
 }
 
 bool CProgramApp::ProcessCommandLine(const QString& file) {
-    if (file.isEmpty()) {
-        return New();
+    // A file that cannot be opened has been reported; the program then starts with a new
+    // document instead of ending without a word.
+    if (!file.isEmpty() && OpenDataFile(file)) {
+        return true;
     }
-    return OpenDataFile(file);
+    return New();
+}
+
+void CProgramApp::ShowUnreadable(const QString& path) {
+    const QFileInfo info(path);
+    QString reason = QStringLiteral("it cannot be read");
+    if (!info.exists()) {
+        reason = QStringLiteral("there is no such file");
+    } else if (info.isDir()) {
+        reason = QStringLiteral("it is a folder");
+    } else if (!info.isReadable()) {
+        reason = QStringLiteral("permission denied");
+    }
+    QMessageBox::critical(m_frame.get(), QString::fromUtf8(kAppCaption),
+                          QStringLiteral("Cannot open %1: %2.").arg(path, reason));
 }
 
 void CProgramApp::Exit() {
     if (m_restarting || !m_started) {
         return;
     }
-    // A file that cannot be written is kept as it was; there is nobody left to tell.
-    m_state.SaveOnExit();
     m_recentFiles.Save();
+    // A file that cannot be written keeps its old content; the user hears of it once.
+    if (!m_state.SaveOnExit()) {
+        QMessageBox::warning(nullptr, QString::fromUtf8(kAppCaption),
+                             QStringLiteral("The settings could not be saved to %1.")
+                                 .arg(Q(m_state.SettingsPath())));
+    }
 }
 
 CEditorView* CProgramApp::CreateView(int viewIndex) {
@@ -140,6 +167,13 @@ bool CProgramApp::Ask(const std::string& text, const std::string& caption) {
                                  QMessageBox::Ok) == QMessageBox::Ok;
 }
 
+std::unique_ptr<CProgramDoc> CProgramApp::MakeDocument() {
+    auto doc =
+        std::make_unique<CProgramDoc>(m_state.ProgramDir(), m_state.ModelIndex(), Language());
+    doc->SetUserDir(m_state.UserDir());
+    return doc;
+}
+
 void CProgramApp::TakeDocument(std::unique_ptr<CProgramDoc> doc) {
     m_frame->CloseAllViews();
     m_editor.SetDocument(nullptr); // the views and the history let go of the old document first
@@ -151,8 +185,7 @@ void CProgramApp::TakeDocument(std::unique_ptr<CProgramDoc> doc) {
 }
 
 void CProgramApp::CreateFreshDocument() {
-    auto doc =
-        std::make_unique<CProgramDoc>(m_state.ProgramDir(), m_state.ModelIndex(), Language());
+    auto doc = MakeDocument();
     doc->InitNewImage(nullptr); // a fresh document asks nothing
     TakeDocument(std::move(doc));
 }
@@ -187,11 +220,14 @@ bool CProgramApp::OpenDataFile(const QString& path) {
     }
     // The file is checked and read into a document of its own first, so a file that
     // fails leaves the current document, unsaved changes included, as it was.
-    auto doc =
-        std::make_unique<CProgramDoc>(m_state.ProgramDir(), m_state.ModelIndex(), Language());
+    auto doc = MakeDocument();
     const DocStatus status = doc->OpenDataFile(S(path));
     if (!status.ok) {
-        ShowStatus(status);
+        if (status.message.empty()) {
+            ShowUnreadable(path);
+        } else {
+            ShowStatus(status, path);
+        }
         m_recentFiles.Remove(QFileInfo(path).absoluteFilePath());
         RebuildRecentMenu();
         return false;
@@ -202,13 +238,27 @@ bool CProgramApp::OpenDataFile(const QString& path) {
     return true;
 }
 
-void CProgramApp::ShowStatus(const DocStatus& status) {
+void CProgramApp::ShowStatus(const DocStatus& status, const QString& path) {
     if (status.message.empty()) {
         return; // a silent failure
     }
     QString text = Q(status.message);
     if (!status.detail.empty()) {
         text += QLatin1Char('\n') + Q(status.detail);
+    }
+    if (status.fileModel >= 0) {
+        // Name both models and the way to the other one.
+        const std::string other = DisplayModelOfIndex(m_state.ProgramDir(), status.fileModel);
+        text +=
+            QStringLiteral("\n\n%1 is a %2 file; this program runs as %3.")
+                .arg(QFileInfo(path).fileName(),
+                     other.empty() ? QStringLiteral("model %1").arg(status.fileModel) : Q(other),
+                     Q(m_state.DisplayModel()));
+        if (!other.empty()) {
+            text += QStringLiteral(" Choose %1 in the Model list of the radio information view "
+                                   "to switch, then open the file again.")
+                        .arg(Q(other));
+        }
     }
     QMessageBox::critical(m_frame.get(), Q(status.caption), text);
 }
@@ -227,12 +277,19 @@ bool CProgramApp::SaveAs() {
     if (!m_doc) {
         return false;
     }
-    const QString suggested = m_doc->Path().empty()
-                                  ? Q(m_state.ProgramDir() + "/" + m_doc->Title() + ".dat")
-                                  : Q(m_doc->Path());
-    const QString path = QFileDialog::getSaveFileName(m_frame.get(), QString(), suggested,
-                                                      QStringLiteral("Data files (*.dat)"));
-    return !path.isEmpty() && SaveTo(path);
+    const QString suggested = m_doc->Path().empty() ? LastFolder() + QLatin1Char('/') +
+                                                          Q(m_doc->Title()) + QStringLiteral(".dat")
+                                                    : Q(m_doc->Path());
+    QFileDialog dialog(m_frame.get(), QString(), suggested, QString::fromUtf8(kDataFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("dat")); // "bare" is saved as bare.dat
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    const QString path = dialog.selectedFiles().constFirst();
+    RememberFolder(path);
+    return SaveTo(path);
 }
 
 bool CProgramApp::SaveTo(const QString& path) {
@@ -244,6 +301,7 @@ bool CProgramApp::SaveTo(const QString& path) {
     m_recentFiles.Add(path);
     RebuildRecentMenu();
     m_editor.NoteChanged(); // the title loses its modified mark
+    m_frame->ShowMessage(QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -252,15 +310,47 @@ void CProgramApp::Transfer(int direction) {
         return;
     }
     CWRDlg dialog(*this, direction, m_frame.get());
-    dialog.exec();
+    const int result = dialog.exec();
+    const QString port = QStringLiteral("COM%1").arg(m_state.Port());
+    const int bytes =
+        static_cast<int>(IsLargeModel(m_state.ModelIndex()) ? kImageSize : kSmallImageSize);
+    if (result == CWRDlg::kSuccess) {
+        m_frame->ShowMessage((direction == kDirectionRead
+                                  ? QStringLiteral("Read %1 bytes from the radio on %2")
+                                  : QStringLiteral("Wrote %1 bytes to the radio on %2"))
+                                 .arg(bytes)
+                                 .arg(port));
+    } else if (direction == kDirectionWrite && result == CWRDlg::kExit && dialog.Progress() > 0 &&
+               dialog.Progress() < 100) {
+        // A cancelled write leaves the radio with part of the new data and part of the old.
+        QMessageBox::warning(
+            m_frame.get(), QString::fromUtf8(kAppCaption),
+            QStringLiteral("The write was cancelled at %1 %. The radio on %2 now holds part of "
+                           "the new data and part of the old; write again to finish it.")
+                .arg(dialog.Progress())
+                .arg(port));
+    }
 }
 
 void CProgramApp::OpenFromDialog() {
-    const QString path = QFileDialog::getOpenFileName(
-        m_frame.get(), QString(), QString(), QStringLiteral("Data files (*.dat);;All files (*)"));
+    const QString path = QFileDialog::getOpenFileName(m_frame.get(), QString(), LastFolder(),
+                                                      QString::fromUtf8(kDataFilter) +
+                                                          QStringLiteral(";;All files (*)"));
     if (!path.isEmpty()) {
+        RememberFolder(path);
         OpenDataFile(path);
     }
+}
+
+QString CProgramApp::LastFolder() const {
+    const QSettings store(QString::fromUtf8(kCompany), QString::fromUtf8(kApplication));
+    const QString folder = store.value(QString::fromUtf8(kLastFolderKey)).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+void CProgramApp::RememberFolder(const QString& path) {
+    QSettings store(QString::fromUtf8(kCompany), QString::fromUtf8(kApplication));
+    store.setValue(QString::fromUtf8(kLastFolderKey), QFileInfo(path).absolutePath());
 }
 
 void CProgramApp::RebuildRecentMenu() {
@@ -330,8 +420,8 @@ void CProgramApp::OnCommand(int commandId) {
 }
 
 void CProgramApp::ShowCommandFailed() {
-    QMessageBox::critical(m_frame.get(), QString::fromUtf8(kAppCaption),
-                          QStringLiteral("Command failed."));
+    QMessageBox::information(m_frame.get(), QString::fromUtf8(kAppCaption),
+                             QStringLiteral("This command is not available in this version yet."));
 }
 
 void CProgramApp::ShowAbout() {
@@ -365,7 +455,10 @@ void CProgramApp::ShowLanguageDialog() {
 
 void CProgramApp::ShowPasswordDialog() {
     CNewPassword dialog(m_state, m_frame.get());
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted) {
+        m_frame->ShowMessage(QStringLiteral("Data password saved"));
+    }
+    m_frame->activateWindow(); // the keyboard goes back to the main window
 }
 
 void CProgramApp::ApplyLanguage() {
@@ -373,13 +466,27 @@ void CProgramApp::ApplyLanguage() {
 }
 
 bool CProgramApp::RestartWithModel(const std::string& displayModel) {
+    // The restart ends this run without its closing steps: unsaved work is offered first.
+    if (!QuerySaveChanges()) {
+        return false;
+    }
+    // A model without a language file in the language in use runs in a language it has,
+    // instead of discovery falling back to whatever file is listed last.
+    const std::string language =
+        LanguageCodeForModel(m_state.ProgramDir(), displayModel, m_state.LanguageCode());
+    if (!language.empty()) {
+        m_state.SetLanguageCode(language);
+    }
     m_state.SetDisplayModel(displayModel);
     m_state.SaveOnExit();
     // The settings are on disk before the new instance reads them.
     const QString program =
         m_restartProgram.isEmpty() ? QCoreApplication::applicationFilePath() : m_restartProgram;
-    // The data folder is passed on, so a run started with --app-dir restarts in it too.
-    const QStringList arguments = {QStringLiteral("--app-dir"), Q(m_state.ProgramDir())};
+    // A named program folder is passed on, so a run started with --app-dir restarts in it too.
+    QStringList arguments;
+    if (m_state.UserDir().empty()) {
+        arguments = {QStringLiteral("--app-dir"), Q(m_state.ProgramDir())};
+    }
     if (!QProcess::startDetached(program, arguments)) {
         return false;
     }

@@ -87,15 +87,21 @@ private:
     bool CreateMainFrame();
     bool ProcessCommandLine(const QString& file);
     void CreateFreshDocument();
+    /// A document for this run's model, program folder and user folder.
+    std::unique_ptr<CProgramDoc> MakeDocument();
     /// Makes `doc` the one document: views closed, history cleared, radio information shown.
     void TakeDocument(std::unique_ptr<CProgramDoc> doc);
     void OpenFromDialog();
     bool SaveAs();
     bool SaveTo(const QString& path);
-    void ShowStatus(const DocStatus& status);
+    void ShowStatus(const DocStatus& status, const QString& path = QString());
+    void ShowUnreadable(const QString& path);
     void Transfer(int direction);
     bool Ask(const std::string& text, const std::string& caption);
     void RebuildRecentMenu();
+    /// The folder Open and Save As start in: the last one used, else the home folder.
+    QString LastFolder() const;
+    void RememberFolder(const QString& path);
     void ShowAbout();
     void ShowPortDialog();
     void ShowLanguageDialog();

@@ -17,9 +17,10 @@ QString KeyOf(int i) {
 
 } // namespace
 
-void CRecentFiles::Load() {
+void CRecentFiles::Load(const QString& model) {
+    m_model = model;
     QSettings store(QString::fromUtf8(kCompany), QString::fromUtf8(kApplication));
-    store.beginGroup(QString::fromUtf8(kGroup));
+    store.beginGroup(Group());
     m_files.clear();
     for (int i = 0; i < kSize; ++i) {
         const QString path = store.value(KeyOf(i)).toString();
@@ -31,7 +32,7 @@ void CRecentFiles::Load() {
 
 void CRecentFiles::Save() const {
     QSettings store(QString::fromUtf8(kCompany), QString::fromUtf8(kApplication));
-    store.beginGroup(QString::fromUtf8(kGroup));
+    store.beginGroup(Group());
     for (int i = 0; i < kSize; ++i) {
         if (i < m_files.size()) {
             store.setValue(KeyOf(i), m_files[i]);
@@ -39,6 +40,12 @@ void CRecentFiles::Save() const {
             store.remove(KeyOf(i));
         }
     }
+}
+
+QString CRecentFiles::Group() const {
+    // One list per model: a file of the other family cannot be opened by this run anyway.
+    return m_model.isEmpty() ? QString::fromUtf8(kGroup)
+                             : QString::fromUtf8(kGroup) + QLatin1Char('/') + m_model;
 }
 
 void CRecentFiles::Add(const QString& path) {

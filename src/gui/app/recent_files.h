@@ -1,6 +1,6 @@
 #pragma once
-// CRecentFiles: the four most recently used data files, kept in the user's settings
-// under "TORVAK Q5 Software" / "Program".
+// CRecentFiles: the four most recently used data files of one model, kept in the user's
+// settings under "TORVAK Q5 Software" / "Program".
 
 #include <QString>
 #include <QStringList>
@@ -11,8 +11,8 @@ class CRecentFiles {
 public:
     static constexpr int kSize = 4;
 
-    /// Reads the list from the user's settings.
-    void Load();
+    /// Reads the list of `model` (a display model name) from the user's settings.
+    void Load(const QString& model = QString());
     /// Writes the list to the user's settings.
     void Save() const;
     /// Puts `path` first (moving it when it is already listed), keeping at most four.
@@ -21,6 +21,9 @@ public:
     const QStringList& Files() const { return m_files; }
 
 private:
+    QString Group() const;
+
+    QString m_model;
     QStringList m_files;
 };
 

@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <QUndoStack>
 
 #include "app/document_editor.h"
@@ -164,12 +165,41 @@ void CMainFrame::CreateShortcuts() {
     // language file hides an entry.
     const std::pair<QKeySequence, int> keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_N), cmd::kNew},
                                                  {QKeySequence(Qt::CTRL | Qt::Key_O), cmd::kOpen},
-                                                 {QKeySequence(Qt::CTRL | Qt::Key_S), cmd::kSave}};
+                                                 {QKeySequence(Qt::CTRL | Qt::Key_S), cmd::kSave},
+                                                 {QKeySequence(Qt::CTRL | Qt::Key_Q), cmd::kExit},
+                                                 {QKeySequence(Qt::Key_F1), cmd::kAbout}};
     for (const auto& [sequence, id] : keys) {
         auto* shortcut = new QShortcut(sequence, this);
         const int commandId = id;
         connect(shortcut, &QShortcut::activated, this,
                 [this, commandId] { RunCommand(commandId); });
+    }
+    // F6 and Shift+F6 move between the tree and the active view, as between panes.
+    for (const QKeySequence& sequence :
+         {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, [this] { SwitchPane(); });
+    }
+}
+
+void CMainFrame::SwitchPane() {
+    QTreeWidget* tree = m_treeBar->Tree();
+    QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    const bool inTree = tree->hasFocus();
+    if (!inTree && !m_treeBar->isHidden()) {
+        tree->setFocus(Qt::ShortcutFocusReason);
+    } else if (active != nullptr) {
+        // The view's first control that takes the keyboard.
+        QWidget* target = active->widget();
+        for (QWidget* w = target->nextInFocusChain(); w != nullptr && w != target;
+             w = w->nextInFocusChain()) {
+            if (target->isAncestorOf(w) && w->isEnabled() && w->isVisible() &&
+                (w->focusPolicy() & Qt::TabFocus)) {
+                target = w;
+                break;
+            }
+        }
+        target->setFocus(Qt::ShortcutFocusReason);
     }
 }
 
@@ -247,7 +277,9 @@ void CMainFrame::RunCommand(int commandId) {
 }
 
 void CMainFrame::ShowCommandFailed() {
-    QMessageBox::critical(this, QString::fromUtf8(kAppCaption), QStringLiteral("Command failed."));
+    // Only a view this build does not have ends here.
+    QMessageBox::information(this, QString::fromUtf8(kAppCaption),
+                             QStringLiteral("This editor is not available in this version yet."));
 }
 
 void CMainFrame::ShowImproperArgument() {
@@ -341,7 +373,23 @@ void CMainFrame::BuildMenus() {
         }
     }
     m_firstBuild = false;
+    NameToolButtons();
     menuBar()->update();
+}
+
+void CMainFrame::NameToolButtons() {
+    // A screen reader speaks a tool button's text, not its tip: each button carries the text
+    // of its menu entry (the button still shows only its picture).
+    for (QAction* action : m_toolBar->actions()) {
+        const int id = action->data().toInt();
+        QAction* entry = MenuAction(id);
+        if (id == 0 || entry == nullptr) {
+            continue;
+        }
+        QString text = entry->text().section(QLatin1Char('\t'), 0, 0);
+        text.remove(QLatin1Char('&'));
+        action->setText(text);
+    }
 }
 
 void CMainFrame::RefreshAllViews() {
@@ -350,6 +398,11 @@ void CMainFrame::RefreshAllViews() {
             frame->View()->Refresh();
         }
     }
+}
+
+void CMainFrame::ShowMessage(const QString& text) {
+    constexpr int kShownMs = 15000;
+    statusBar()->showMessage(text, kShownMs);
 }
 
 void CMainFrame::ShowPortStatus(int p) {
@@ -361,6 +414,10 @@ void CMainFrame::ApplyLanguage() {
     m_statusPane->setText(QStringLiteral("Ready"));
     XmlDocument& language = m_app.Language();
     m_treeBar->Relabel(language);
+    // Longer captions (German) widen the tree instead of being cut off.
+    if (m_treeBar->width() < m_treeBar->PreferredWidth()) {
+        resizeDocks({m_treeBar}, {m_treeBar->PreferredWidth()}, Qt::Horizontal);
+    }
     for (int i = 0; i < static_cast<int>(m_openViews.size()); ++i) {
         SetViewTitle(i);
     }

@@ -39,6 +39,8 @@ public:
     /// Relabels the menu bar; entries marked "hide" are removed at the first build only.
     void BuildMenus();
     void RefreshAllViews();
+    /// Shows what just happened (a save, a read) in the status bar for a while.
+    void ShowMessage(const QString& text);
     /// Writes the port text into the status pane (p = found port, 0 = none).
     void ShowPortStatus(int p);
     /// Relabels tree, view captions and menus, shows "Ready", refreshes the views.
@@ -78,6 +80,8 @@ private:
     void CreateStatusBar();
     void CreateShortcuts();
     void UpdateViewChecks();
+    void NameToolButtons();
+    void SwitchPane();
     bool HideOrClose(CChildFrame* frame);
     void ShowImproperArgument();
     void ShowCommandFailed();

@@ -1,8 +1,12 @@
 #include "frame/tool_icons.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
+
+#include "frame/tool_icon_engine.h"
 
 namespace torvak {
 
@@ -17,17 +21,21 @@ struct Palette {
     QColor accent2;
 };
 
+// The pictures' own colours, with outlines that stand out from the tool bar: dark on a light
+// desktop palette, light on a dark one (the palette is read when the picture is drawn, so a
+// change of the desktop's scheme reaches the next repaint).
 Palette PaletteFor(QIcon::Mode mode) {
+    const bool darkDesktop = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
     switch (mode) {
     case QIcon::Disabled:
-        return {QColor(150, 150, 150), QColor(235, 235, 235), QColor(175, 175, 175),
-                QColor(200, 200, 200)};
+        return {darkDesktop ? QColor(120, 120, 120) : QColor(150, 150, 150), QColor(235, 235, 235),
+                QColor(175, 175, 175), QColor(200, 200, 200)};
     case QIcon::Active:
-        return {QColor(20, 40, 90), QColor(255, 255, 255), QColor(30, 140, 255),
-                QColor(255, 200, 40)};
+        return {darkDesktop ? QColor(235, 240, 255) : QColor(20, 40, 90), QColor(255, 255, 255),
+                QColor(30, 140, 255), QColor(255, 200, 40)};
     default:
-        return {QColor(40, 40, 40), QColor(250, 250, 250), QColor(25, 100, 200),
-                QColor(230, 170, 30)};
+        return {darkDesktop ? QColor(215, 215, 215) : QColor(40, 40, 40), QColor(250, 250, 250),
+                QColor(25, 100, 200), QColor(230, 170, 30)};
     }
 }
 
@@ -118,67 +126,72 @@ void DrawAbout(QPainter& p, const Palette& c) {
     p.drawText(QRectF(2, 2, 20, 20), Qt::AlignCenter, QStringLiteral("?"));
 }
 
-} // namespace
-
-QPixmap CToolIcons::Pixmap(Picture picture, QIcon::Mode mode) {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+void DrawPicture(QPainter& p, CToolIcons::Picture picture, QIcon::Mode mode) {
     const Palette c = PaletteFor(mode);
     switch (picture) {
-    case New:
+    case CToolIcons::New:
         DrawPage(p, c);
         break;
-    case Open:
+    case CToolIcons::Open:
         DrawFolder(p, c);
         break;
-    case Save:
+    case CToolIcons::Save:
         DrawDisk(p, c);
         break;
-    case Read:
+    case CToolIcons::Read:
         DrawRadio(p, c, false);
         break;
-    case Write:
+    case CToolIcons::Write:
         DrawRadio(p, c, true);
         break;
-    case About:
+    case CToolIcons::About:
         DrawAbout(p, c);
         break;
     }
-    return pixmap;
+}
+
+// The program's picture on a 128-unit square: the same handheld radio as the desktop icon.
+void DrawProgramPicture(QPainter& p, QIcon::Mode /*mode*/) {
+    const QColor dark(0x26, 0x2b, 0x33);
+    const QColor body(0x1f, 0x5f, 0xb4);
+    const QColor edge(0x14, 0x32, 0x5e);
+    const QColor screen(0xee, 0xf4, 0xfb);
+    const QColor key(0xf0, 0xb4, 0x29);
+    p.setPen(QPen(QColor(0x8d, 0x99, 0xab), 2)); // edged so they show on dark panels too
+    p.setBrush(dark);
+    p.drawRoundedRect(QRectF(34, 4, 12, 42), 5, 5);  // antenna
+    p.drawRoundedRect(QRectF(74, 22, 16, 18), 3, 3); // knob
+    p.setPen(QPen(edge, 3));
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(26, 34, 76, 90), 14, 14);
+    p.setPen(QPen(edge, 2));
+    p.setBrush(screen);
+    p.drawRoundedRect(QRectF(38, 46, 52, 26), 4, 4);
+    p.setPen(QPen(body, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(44, 54), QPointF(68, 54));
+    p.drawLine(QPointF(44, 62), QPointF(80, 62));
+    p.setPen(QPen(edge, 5, Qt::SolidLine, Qt::RoundCap));
+    for (const qreal y : {84.0, 94.0, 104.0}) {
+        p.drawLine(QPointF(40, y), QPointF(88, y)); // speaker grille
+    }
+    p.setPen(QPen(edge, 2));
+    p.setBrush(key);
+    p.drawRoundedRect(QRectF(20, 58, 8, 28), 3, 3); // push-to-talk key
+}
+
+} // namespace
+
+QPixmap CToolIcons::Pixmap(Picture picture, QIcon::Mode mode, qreal devicePixelRatio) {
+    return Icon(picture).pixmap(QSize(kSize, kSize), devicePixelRatio, mode);
 }
 
 QIcon CToolIcons::ProgramIcon() {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        const Palette c = PaletteFor(QIcon::Normal);
-        p.translate(1.5, 0);
-        p.setPen(QPen(c.line, 0.8));
-        p.setBrush(c.line);
-        p.drawRect(QRectF(3, 0.5, 1.5, 4.5));
-        p.setBrush(c.accent);
-        p.drawRoundedRect(QRectF(1.5, 4.5, 10, 11), 1.5, 1.5);
-        p.setBrush(c.paper);
-        p.drawRect(QRectF(3.5, 6, 6, 3.5));
-        p.setBrush(c.accent2);
-        p.drawEllipse(QRectF(5, 11, 3, 3));
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return QIcon(new CToolIconEngine(&DrawProgramPicture, 128));
 }
 
 QIcon CToolIcons::Icon(Picture picture) {
-    QIcon icon;
-    icon.addPixmap(Pixmap(picture, QIcon::Normal), QIcon::Normal);
-    icon.addPixmap(Pixmap(picture, QIcon::Disabled), QIcon::Disabled);
-    icon.addPixmap(Pixmap(picture, QIcon::Active), QIcon::Active);
-    return icon;
+    return QIcon(new CToolIconEngine(
+        [picture](QPainter& p, QIcon::Mode mode) { DrawPicture(p, picture, mode); }, kSize));
 }
 
 } // namespace torvak

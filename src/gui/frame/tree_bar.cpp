@@ -4,6 +4,9 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 #include "text/dialog_texts.h"
 #include "text/text_catalogue.h"
@@ -23,6 +26,14 @@ CTreeBar::CTreeBar(int width, QWidget* mainWindow)
     m_tree->setRootIsDecorated(true);
     m_tree->setColumnCount(1);
     m_tree->viewport()->installEventFilter(this);
+    m_tree->setAccessibleName(windowTitle());
+    // Enter (and a double click) on an item opens its view, so the tree works without a mouse.
+    connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        if (item != nullptr && m_mainWindow != nullptr) {
+            QCoreApplication::postEvent(
+                m_mainWindow, new CShowViewEvent(item->data(0, Qt::UserRole).toInt() & 0xFFFF));
+        }
+    });
     setWidget(m_tree);
 }
 
@@ -39,6 +50,22 @@ void CTreeBar::Fill(XmlDocument& language) {
         child->setData(0, Qt::UserRole, k++);
     }
     root->setExpanded(true);
+    m_tree->setCurrentItem(root);
+}
+
+int CTreeBar::PreferredWidth() const {
+    // The widest label with its indentation, plus the frame and a scroll bar's room.
+    int widest = 0;
+    const QFontMetrics metrics = m_tree->fontMetrics();
+    for (QTreeWidgetItemIterator it(m_tree); *it != nullptr; ++it) {
+        int depth = 0;
+        for (QTreeWidgetItem* p = (*it)->parent(); p != nullptr; p = p->parent()) {
+            ++depth;
+        }
+        widest = std::max(widest, metrics.horizontalAdvance((*it)->text(0)) +
+                                      (depth + 1) * m_tree->indentation());
+    }
+    return widest + 2 * m_tree->frameWidth() + metrics.averageCharWidth() * 4;
 }
 
 void CTreeBar::Relabel(XmlDocument& language) {

@@ -23,6 +23,8 @@ public:
     void Fill(XmlDocument& language);
     /// Texts only: items are neither added nor removed.
     void Relabel(XmlDocument& language);
+    /// The width that shows every label whole in the language in use.
+    int PreferredWidth() const;
     /// The width the bar last had.
     int LastWidth() const { return m_width; }
     QTreeWidget* Tree() const { return m_tree; }

@@ -1,6 +1,7 @@
 #include "link/port_dlg.h"
 
 #include <QFileInfo>
+#include <QStandardItemModel>
 
 #include "link/port_names.h"
 #include "text/dialog_texts.h"
@@ -14,14 +15,31 @@ PortDlg::PortDlg(XmlDocument& language, bool autoport, int port, QWidget* parent
     m_ui->setupUi(this);
     ApplyDialogTexts(language, "DLG_PORT", this, kDialogId);
     m_ui->list_1105->clear();
-    for (const PortInfo& info : ListPorts()) {
+    auto* items = qobject_cast<QStandardItemModel*>(m_ui->list_1105->model());
+    for (const PortInfo& info : ListPorts(true)) {
         // The number stays the identity; the device (with a mapping link resolved) is
         // shown so the user knows which cable it is.
         const QString device = Q(PortDevicePath(info.port));
         const QString resolved = QFileInfo(device).canonicalFilePath();
-        m_ui->list_1105->addItem(Q(PortName(info.port)) + QStringLiteral(" — ") +
-                                     (resolved.isEmpty() ? device : resolved),
-                                 info.port);
+        QString label = Q(PortName(info.port)) + QStringLiteral(" — ") +
+                        (resolved.isEmpty() ? device : resolved);
+        if (info.error == PortError::None) {
+            m_ui->list_1105->addItem(label, info.port);
+            continue;
+        }
+        // A port that exists but cannot be used is listed with the reason, greyed.
+        const QString reason = Q(PortErrorText(info.error, std::string()));
+        label += QStringLiteral(" (") + reason.section(QStringLiteral(": "), 1) + QLatin1Char(')');
+        m_ui->list_1105->addItem(label, info.port);
+        if (items != nullptr) {
+            items->item(m_ui->list_1105->count() - 1)->setEnabled(false);
+        }
+    }
+    if (m_ui->list_1105->count() == 0) {
+        m_ui->list_1105->addItem(Q(PortDiagnosis(true, 0)));
+        if (items != nullptr) {
+            items->item(0)->setEnabled(false);
+        }
     }
     m_ui->check_1098->setChecked(autoport);
     OnAutoToggled(autoport);

@@ -5,6 +5,7 @@
 
 #include "app/program_app.h"
 #include "frame/main_frame.h"
+#include "link/port_names.h"
 #include "link/transfer_job.h"
 #include "link/transfer_runner.h"
 #include "link/transfer_steps.h"
@@ -148,9 +149,21 @@ void CWRDlg::NoteFoundPort(std::int32_t status) {
 
 void CWRDlg::Fail(const char* section, const char* key) {
     m_timer.stop();
+    // The worker has returned and the port is closed before the ports are examined.
+    m_app.Runner().Wait();
+    m_app.SharedPort().Close();
     XmlDocument& language = m_app.Language();
-    QMessageBox::critical(this, Q(LoadText(language, "DLG_WR", "s_err", "")),
-                          Q(LoadText(language, section, key, "")));
+    QString text = Q(LoadText(language, section, key, ""));
+    const std::int32_t status = m_job ? m_job->m_status.load() : 0;
+    if (status == kStatusPortError || status == kStatusCommError) {
+        // Name the device and the cause (permissions, another program, no cable) with its fix.
+        const std::string why =
+            PortDiagnosis(m_job->m_autoSearch.load() != 0, m_job->m_portNumber.load());
+        if (!why.empty()) {
+            text += QStringLiteral("\n\n") + Q(why);
+        }
+    }
+    QMessageBox::critical(this, Q(LoadText(language, "DLG_WR", "s_err", "")), text);
     Finish(kFailure);
 }
 

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include <QComboBox>
+#include <QKeyEvent>
 
 #include <optional>
 
@@ -62,6 +63,10 @@ void FillRangeList(QComboBox* list, XmlDocument& language, const char* section,
 CProgramView::CProgramView(CProgramApp& app)
     : m_app(app), m_ui(std::make_unique<Ui::FormProgramView>()) {
     m_ui->setupUi(this);
+    // A model change restarts the program: only a deliberate choice in the opened list may
+    // start it, never a wheel turn or an arrow key passing over the closed list.
+    m_ui->list_1012->installEventFilter(this);
+    m_ui->list_1012->setFocusPolicy(Qt::StrongFocus);
     // activated: only a user's choice, never the selection a refresh makes.
     connect(m_ui->list_1012, &QComboBox::activated, this, &CProgramView::ChooseModel);
     connect(m_ui->list_1017, &QComboBox::activated, this, &CProgramView::ChooseSmallRange);
@@ -90,6 +95,33 @@ void CProgramView::Refresh() {
     } else {
         FillRangeList(m_ui->list_1017, m_app.Language(), "FREQRANGE", range);
     }
+}
+
+bool CProgramView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->list_1012) {
+        if (event->type() == QEvent::Wheel) {
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool opensList = key->key() == Qt::Key_Space || key->key() == Qt::Key_F4 ||
+                                   ((key->modifiers() & Qt::AltModifier) &&
+                                    (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up));
+            const bool moves = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                               key->key() == Qt::Key_Escape;
+            // Arrows, paging and type-ahead would pick another model without opening the list.
+            if (!opensList && !moves) {
+                return true;
+            }
+        }
+    }
+    return CEditorView::eventFilter(watched, event);
+}
+
+void CProgramView::ShowCurrentModel() {
+    const int current =
+        m_ui->list_1012->findText(Q(m_app.State().DisplayModel()), Qt::MatchFixedString);
+    m_ui->list_1012->setCurrentIndex(current);
 }
 
 void CProgramView::FillModelList() {
@@ -121,7 +153,9 @@ void CProgramView::ChooseModel(int index) {
         XmlDocument doc;
         doc.OpenAtRoot(path);
         if (LoadText(doc, "CONFIG", "disp", "") == chosen) {
-            m_app.RestartWithModel(chosen);
+            if (!m_app.RestartWithModel(chosen)) {
+                ShowCurrentModel(); // cancelled: the list shows the model in use again
+            }
             return;
         }
     }
@@ -140,8 +174,7 @@ void CProgramView::ChooseSmallRange(int index) {
     const auto entry = RangeAt(language, "FREQRANGE", index);
     const int model = doc != nullptr ? doc->ModelIndex() : 0;
     if (doc != nullptr && entry &&
-        entry->data !=
-            FormatDigits(doc->RadioImage(), kSmallIdentOffset, 0, kSmallIdentDigits) &&
+        entry->data != FormatDigits(doc->RadioImage(), kSmallIdentOffset, 0, kSmallIdentDigits) &&
         Ask(LoadText(language, "VIEW_MODEL", "bandnew", ""),
             LoadText(language, "CONFIG", "disp", ""), false)) {
         const std::string digits = entry->data;

@@ -34,8 +34,12 @@ public:
     void ChooseSmallRange(int index);
     void ChooseLargeRange(int index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FillModelList();
+    void ShowCurrentModel();
     bool Ask(const std::string& text, const std::string& caption, bool warning);
 
     CProgramApp& m_app;

@@ -5,7 +5,7 @@
 
 #include "radio/band_range.h"
 #include "exchange/channel_exchange.h"
-#include "exchange/image_compare.h"
+#include "link/image_compare.h"
 #include "radio/channel.h"
 #include "radio/channel_records.h"
 #include "radio/default_images.h"

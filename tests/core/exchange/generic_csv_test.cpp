@@ -230,17 +230,37 @@ void PrintTo(const RefusalCase& c, std::ostream* os) {
 
 class CsvRefusal : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(CsvRefusal, RefusesTheWholeImportNamingLineAndColumn) {
+TEST_P(CsvRefusal, StrictRefusesTheWholeImportOtherwiseTheRowIsLeftOut) {
     const RefusalCase& c = GetParam();
+    const bool wholeText = c.row.rfind("Location", 0) == 0;
     // A good first row, so that a refusal on the second one shows nothing is kept.
-    const std::string text = c.row.rfind("Location", 0) == 0
-                                 ? c.row
-                                 : kHeader + "1,,446.000000,,0.0,,,,,,,,FM\n" + c.row + "\n";
+    const std::string text =
+        wholeText ? c.row : kHeader + "1,,446.000000,,0.0,,,,,,,,FM\n" + c.row + "\n";
     CsvImportResult result;
     std::string error;
-    EXPECT_FALSE(ImportGenericCsv(text, UhfRules(), result, error));
+    CsvImportOptions strict;
+    strict.strict = true;
+    EXPECT_FALSE(ImportGenericCsv(text, UhfRules(), result, error, strict));
     EXPECT_EQ(error.substr(0, c.expected.size()), c.expected) << error;
     EXPECT_TRUE(result.channels.empty());
+
+    // Without --strict the good row is taken and the bad one left out with the same reason.
+    const bool takesWhatFits = ImportGenericCsv(text, UhfRules(), result, error);
+    if (wholeText || c.expected.find("column") == std::string::npos) {
+        EXPECT_FALSE(takesWhatFits); // not a channel list at all
+        return;
+    }
+    if (c.expected.find("column Name") != std::string::npos)
+        return; // names are shortened instead; see NamesAreCutToWhatTheRadioHolds
+    ASSERT_TRUE(takesWhatFits) << error;
+    ASSERT_EQ(result.channels.size(), 1u);
+    EXPECT_EQ(result.channels[0].number, 1);
+    ASSERT_EQ(result.rows.size(), 2u);
+    EXPECT_EQ(result.rows[1].action, CsvRowAction::LeftOut);
+    const std::string line = CsvRowReportText(result.rows[1]);
+    EXPECT_EQ(line.rfind("line 3", 0), 0u) << line;
+    // "line 3, column X: ..." in the error is "... left out: column X: ..." in the report.
+    EXPECT_NE(line.find("left out: " + c.expected.substr(8)), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,6 +285,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"2,,446.0,,,DTCS,,,024,NN", "line 3, column DtcsCode"},
         RefusalCase{"2,,446.0,,,DTCS,,,089,NN", "line 3, column DtcsCode"},
         RefusalCase{"2,,446.0,,,DTCS,,,023,NX", "line 3, column DtcsPolarity"},
+        // Digits beyond a field's width are refused, never multiplied or wrapped.
+        RefusalCase{"2,,446.0,,,DTCS,,,99999999999,NN", "line 3, column DtcsCode"},
+        RefusalCase{"2,,446.0,,,Tone,429496818.1",
+                    "line 3, column rToneFreq: \"429496818.1\" is not a CTCSS tone of this radio"},
+        RefusalCase{"2,,446.0,,,Tone,88.5000000000000000001", "line 3, column rToneFreq"},
         RefusalCase{"2,,446.0,,,Cross,,,,,,Tone-DTCS", "line 3, column CrossMode"},
         RefusalCase{"2,,446.0,,,Cross,,,,,,->", "line 3, column CrossMode"},
         RefusalCase{"2,,446.0,,,Cross,88.5,,,NN,026,Tone->DTCS", "line 3, column RxDtcsCode"},
@@ -290,6 +315,162 @@ TEST(CsvImport, AnEmptyFileHasNoHeader) {
     std::string error;
     EXPECT_FALSE(ImportGenericCsv("\n\n", UhfRules(), result, error));
     EXPECT_EQ(error, "the file has no header line");
+}
+
+// ---- taking what fits ------------------------------------------------------------
+
+/// The report as lines, one per row that changed or was left out.
+std::vector<std::string> ReportLines(const CsvImportResult& result) {
+    std::vector<std::string> lines;
+    for (const CsvRowReport& row : result.rows) {
+        if (!row.notes.empty())
+            lines.push_back(CsvRowReportText(row));
+    }
+    return lines;
+}
+
+struct FitCase {
+    std::string name;
+    std::string text;                     ///< the whole file
+    CsvImportOptions options;             ///< strict off
+    std::vector<int> taken;               ///< channel numbers of the rows taken, in file order
+    std::vector<std::string> reportLines; ///< rows that changed or were left out
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CsvTakesWhatFits : public testing::TestWithParam<FitCase> {};
+
+TEST_P(CsvTakesWhatFits, RowsThatFitAreTakenAndTheOthersReported) {
+    const FitCase& c = GetParam();
+    CsvImportResult result;
+    std::string error;
+    ASSERT_TRUE(ImportGenericCsv(c.text, UhfRules(), result, error, c.options)) << error;
+    std::vector<int> taken;
+    for (const ExchangeChannel& ch : result.channels)
+        taken.push_back(ch.number);
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(ReportLines(result), c.reportLines);
+
+    // --strict refuses the same file at its first row that does not fit.
+    CsvImportOptions strict = c.options;
+    strict.strict = true;
+    EXPECT_FALSE(ImportGenericCsv(c.text, UhfRules(), result, error, strict));
+    EXPECT_TRUE(result.channels.empty());
+}
+
+/// `count` rows of a PMR-like list on locations 1..count.
+std::string NumberedList(int count) {
+    std::string text = "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,Mode\n";
+    for (int n = 1; n <= count; ++n)
+        text += std::to_string(n) + ",P" + std::to_string(n) + ",446.0" + std::to_string(n % 10) +
+                "625,,0,,88.5,NFM\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IssueCases, CsvTakesWhatFits,
+    testing::Values(
+        FitCase{"NameLongerThanTheRadioHolds",
+                "Location,Name,Frequency\n1,GMRS 1,462.5625\n2,GMRS 10,462.65\n",
+                {},
+                {1, 2},
+                {"line 3, channel 2: added; column Name: \"GMRS 10\" stored as \"GMRS 1\" (names "
+                 "have at most 6 characters)"}},
+        FitCase{"RowsBeyondTheLastChannel",
+                NumberedList(18),
+                {},
+                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+                {"line 18: left out: column Location: \"17\" is not a channel number 1..16",
+                 "line 19: left out: column Location: \"18\" is not a channel number 1..16"}},
+        FitCase{"FirstRowOutsideTheBand",
+                "Location,Name,Frequency,Tone,rToneFreq\n1,6M,52.525,,\n2,70CM,446.0,Tone,100.0\n",
+                {},
+                {2},
+                {"line 2, channel 1: left out: column Frequency: 52.525 MHz is outside the band "
+                 "400.00000..470.00000 MHz"}},
+        FitCase{"ToneModeAndPowerTheRadioLacks",
+                "Location,Frequency,Tone,rToneFreq,Mode,Power,Comment\n"
+                "1,446.0,Tone,71.9,FM,,\n2,446.1,,,AM,,\n3,446.2,,,FM,2.5W,base\n",
+                {},
+                {3},
+                {"line 2, channel 1: left out: column rToneFreq: \"71.9\" is not a CTCSS tone of "
+                 "this radio",
+                 "line 3, channel 2: left out: column Mode: \"AM\" is not FM or NFM",
+                 "line 4, channel 3: added; column Power: 2.5W taken as Low (1.0W); column "
+                 "Comment: \"base\" left out: this radio has no place for it"}},
+        FitCase{"StartPlacesTheRowsThatFitInFileOrder",
+                "Location,Frequency\n9,446.0\n9,52.0\n1,446.1\n5,446.2\n",
+                {false, 15},
+                {15, 16},
+                {"line 3: left out: column Frequency: 52.0 MHz is outside the band "
+                 "400.00000..470.00000 MHz",
+                 "line 5: left out: column Location: no channel is left after channel 16"}},
+        FitCase{"ALocationGivenTwiceKeepsTheFirst",
+                "Location,Frequency\n4,446.0\n4,446.1\n",
+                {},
+                {4},
+                {"line 3, channel 4: left out: column Location: channel 4 is already given on "
+                 "line 2"}}));
+
+TEST(CsvImport, NamesAreCutToWhatTheRadioHolds) {
+    CsvImportResult result;
+    std::string error;
+    ASSERT_TRUE(ImportGenericCsv("Location,Name,Frequency\n1,caf\xC3\xA9 bar,446.0\n", UhfRules(),
+                                 result, error))
+        << error;
+    EXPECT_EQ(result.channels.at(0).name, "CAF BA");
+    EXPECT_EQ(ReportLines(result).size(), 1u);
+}
+
+TEST(CsvImport, NoRowThatFitsIsARefusalWithTheReport) {
+    CsvImportResult result;
+    std::string error;
+    EXPECT_FALSE(
+        ImportGenericCsv("Location,Frequency\n1,52.0\n2,145.0\n", UhfRules(), result, error));
+    EXPECT_EQ(error, "no row of the file fits this radio");
+    EXPECT_TRUE(result.channels.empty());
+    EXPECT_EQ(result.rows.size(), 2u);
+    EXPECT_FALSE(ImportGenericCsv("Location,Frequency\n", UhfRules(), result, error));
+    EXPECT_EQ(error, "the file has no rows after its header");
+    // Not CSV at all: no header with the columns a channel list has.
+    EXPECT_FALSE(ImportGenericCsv(std::string("\x7F"
+                                              "ELF\x02\x01\x01\0\0\0",
+                                              10),
+                                  UhfRules(), result, error));
+}
+
+// The older forms of the format lack the columns added later; what they lack is read as the
+// older files meant it (one DCS code both ways, cross tones as CTCSS both ways, no power).
+TEST(CsvImport, OlderColumnVariantsRead) {
+    const std::string row14 = "1,RPT,446.1,-,5.0,DTCS,88.5,88.5,754,NR,NFM,5.00,S,note\n";
+    const std::vector<std::pair<std::string, std::string>> variants = {
+        {"14", "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+               "DtcsPolarity,Mode,TStep,Skip,Comment\n" +
+                   row14},
+        {"17", "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+               "DtcsPolarity,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL\n" +
+                   row14.substr(0, row14.size() - 1) + ",,,\n"},
+        {"18", "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+               "DtcsPolarity,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n" +
+                   row14.substr(0, row14.size() - 1) + ",,,,\n"}};
+    for (const auto& [columns, text] : variants) {
+        const ExchangeChannel ch = ImportOne(text);
+        EXPECT_EQ(ch.rx, 44610000) << columns;
+        EXPECT_EQ(ch.tx, 44110000) << columns;
+        EXPECT_EQ(ch.encode, ExchangeTone::Dcs(754, false)) << columns;
+        EXPECT_EQ(ch.decode, ExchangeTone::Dcs(754, true)) << columns;
+        EXPECT_EQ(ch.wide, false) << columns;
+        EXPECT_EQ(ch.scan, false) << columns;
+        EXPECT_FALSE(ch.highPower.has_value()) << columns;
+    }
+    const ExchangeChannel cross =
+        ImportOne("Location,Frequency,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode\n"
+                  "1,446.0,Cross,67.0,100.0,023,NN,FM\n");
+    EXPECT_EQ(cross.encode, ExchangeTone::Ctcss(670));
+    EXPECT_EQ(cross.decode, ExchangeTone::Ctcss(1000));
 }
 
 // ---- CSV records ---------------------------------------------------------------

@@ -158,3 +158,38 @@ TEST(LanguageDiscovery, LanguageNameIsTheLocalKeyAfterTheMatchingEng) {
 
 } // namespace
 } // namespace torvak
+
+namespace torvak {
+namespace {
+
+// Choosing a model in a language it has no file for runs it in a language it has, instead of
+// whatever file discovery lists last.
+TEST(LanguageForModel, KeepsTheLanguageWhereItCanElseTheModelsFirst) {
+    test::CTempDir dir;
+    const auto file = [](const std::string& disp, const std::string& lang, int model) {
+        return "<root><CONFIG><disp>" + disp + "</disp><lang>" + lang + "</lang><model>" +
+               std::to_string(model) + "</model></CONFIG></root>";
+    };
+    dir.Write("lang_Q5PLUS_en.xml", file("Q5PLUS", "en", 0));
+    dir.Write("lang_Q7PLUS_de.xml", file("Q7PLUS", "de", 3));
+    dir.Write("lang_Q7PLUS_en.xml", file("Q7PLUS", "en", 3));
+    dir.Write("lang_Q7PRO_de.xml", file("Q7PRO", "de", 4));
+    struct Case {
+        const char* model;
+        const char* preferred;
+        const char* expected;
+    } cases[] = {
+        {"Q5PLUS", "de", "en"},
+        {"Q7PLUS", "de", "de"},
+        {"Q7PLUS", "fr", "de"},
+        {"Q9", "en", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LanguageCodeForModel(dir.Path(), c.model, c.preferred), c.expected)
+            << c.model << " " << c.preferred;
+    EXPECT_EQ(DisplayModelOfIndex(dir.Path(), 3), "Q7PLUS");
+    EXPECT_EQ(DisplayModelOfIndex(dir.Path(), 2), "");
+}
+
+} // namespace
+} // namespace torvak

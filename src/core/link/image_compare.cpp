@@ -1,4 +1,4 @@
-#include "exchange/image_compare.h"
+#include "link/image_compare.h"
 
 namespace torvak {
 
