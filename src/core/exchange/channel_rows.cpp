@@ -103,7 +103,10 @@ RowPasteOutcome PasteChannelRows(const std::string& text, Image& image, int mode
     // Locations only place the rows relative to each other; where they land is checked below.
     rules.channelCount = INT_MAX;
     CsvImportResult result;
-    if (!ImportGenericCsv(text, rules, result, outcome.error))
+    // A paste is all or nothing: the first row that does not fit refuses it, naming the row.
+    CsvImportOptions options;
+    options.strict = true;
+    if (!ImportGenericCsv(text, rules, result, outcome.error, options))
         return outcome;
     if (result.channels.empty()) {
         outcome.error = "The clipboard holds no channel rows.";
