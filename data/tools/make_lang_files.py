@@ -581,6 +581,21 @@ def chinfo(family, m):
             keys.append(same(f"chnum_{int(code, 16)}", count))
     for en, de, width, data in columns:
         keys.append(K("item", en, de, width=str(width), data=str(data)))
+    # Row commands of the table, its filter box and the paste report.
+    keys += [
+        K("id_1210", "Filter", "Filter"),
+        K("s_copy", "Copy Rows", "Zeilen kopieren"),
+        K("s_cut", "Cut Rows", "Zeilen ausschneiden"),
+        K("s_paste", "Paste Rows", "Zeilen einfügen"),
+        K("s_delete", "Empty Channels", "Kanäle leeren"),
+        K("s_insert", "Insert Empty Row", "Leere Zeile einfügen"),
+        K("s_moveup", "Move Rows Up", "Zeilen nach oben"),
+        K("s_movedown", "Move Rows Down", "Zeilen nach unten"),
+        K("s_pasted", "%1 channels pasted, %2 moved to the channel grid.",
+          "%1 Kanäle eingefügt, %2 auf das Kanalraster verschoben."),
+        K("s_lost", "Not carried by copied rows: %1.",
+          "Nicht in kopierten Zeilen enthalten: %1."),
+    ]
     return keys
 
 

@@ -272,6 +272,16 @@ const std::vector<LanguageKey> kKeys = {
     {"CHINFO", "chnum_128", k8K},
     {"CHINFO", "chnum_136", k8K},
     {"CHINFO", "item", kAll},
+    {"CHINFO", "id_1210", kAll},
+    {"CHINFO", "s_copy", kAll},
+    {"CHINFO", "s_cut", kAll},
+    {"CHINFO", "s_paste", kAll},
+    {"CHINFO", "s_delete", kAll},
+    {"CHINFO", "s_insert", kAll},
+    {"CHINFO", "s_moveup", kAll},
+    {"CHINFO", "s_movedown", kAll},
+    {"CHINFO", "s_pasted", kAll},
+    {"CHINFO", "s_lost", kAll},
 
     // Frequency ranges: identification digits (1 KB) or range codes and variant images (8 KB).
     {"FREQRANGE", "item", k1K},

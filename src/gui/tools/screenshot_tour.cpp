@@ -1,10 +1,14 @@
 // Starts the program as a user would, then saves a picture of the main window and
 // of each dialog into a folder. Used by scripts/screenshots under a virtual display.
 //
-//   torvak-cps-screenshots OUTDIR [--settings-only] [--app-dir DIR]
+//   torvak-cps-screenshots OUTDIR [--app-dir DIR]
+//   torvak-cps-screenshots OUTDIR --settings-only [--app-dir DIR]
+//   torvak-cps-screenshots OUTDIR --channels [--app-dir DIR]
 //
 // --settings-only pictures just the settings windows of the run's model (named after the
-// model), so that a second run with another model adds its windows.
+// model), so that a second run with another model adds its windows. With --channels it
+// saves only the channel table and the channel dialog of the settings' model and language,
+// as channel_table_<model>[_<lang>].png.
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +29,9 @@
 #include "app/dlg_input_pwd.h"
 #include "app/new_password.h"
 #include "app/program_app.h"
+#include "channels/channel_table_model.h"
+#include "channels/channel_view.h"
+#include "channels/dlg_ch_edit.h"
 #include "frame/child_frame.h"
 #include "frame/main_frame.h"
 #include "link/port_dlg.h"
@@ -37,6 +44,8 @@
 #include "testmode/gui_alignment_operator.h"
 #include "testmode/power_adjuster.h"
 #include "testmode/test_mode_commands.h"
+#include "radio/field_codecs.h"
+#include "radio/program_doc.h"
 #include "text/dlg_lang.h"
 #include "views/dlg_dis_stun.h"
 
@@ -199,6 +208,52 @@ bool SaveTestMode(CProgramApp& app, const QString& dir) {
     return ok;
 }
 
+/// A few channels with names and tones, the channel table and the channel dialog.
+bool SaveChannels(CProgramApp& app, const QString& dir) {
+    app.State().RaisePasswordState(kPasswordFrequency);
+    CMainFrame* frame = app.Frame();
+    frame->ShowView(3);
+    CChildFrame* child = frame->OpenView(3);
+    auto* view = child != nullptr ? qobject_cast<CChannelView*>(child->View()) : nullptr;
+    if (view == nullptr)
+        return false;
+    const CChannelTable& table = view->Model()->Table();
+    Image& image = app.Doc()->RadioImage();
+    const ModelLimits& limits = app.Doc()->Limits();
+    const char* names[] = {"HOME", "PMR1", "REPT", "SIMPLX", "CLUB", "EMERG"};
+    // Two passes: the RX cells create the channels, then their other cells can be set.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int n = 1; n <= 6; ++n) {
+            for (int c = 1; c < table.ColumnCount(); ++c) {
+                if ((table.DataOf(c) == ChannelData::Rx) != (pass == 0))
+                    continue;
+                const ChannelData data = table.DataOf(c);
+                if (data == ChannelData::Rx)
+                    table.SetCell(image, limits, n, c,
+                                  FrequencyValueText(limits.bandLower + n * 62500), nullptr);
+                else if (data == ChannelData::Name)
+                    table.SetCell(image, limits, n, c, names[n - 1], nullptr);
+                else if (data == ChannelData::Decode && n % 2 == 0)
+                    table.SetCellItem(image, limits, n, c, 8 + n, nullptr);
+                else if (data == ChannelData::Power && n == 3)
+                    table.SetCellItem(image, limits, n, c, 0, nullptr);
+            }
+        }
+    }
+    app.Editor().NoteChanged();
+    child->showMaximized();
+    Settle(300);
+    const QString suffix =
+        QString::fromStdString(app.State().DisplayModel()).toLower() +
+        (app.State().LanguageCode() == "en"
+             ? QString()
+             : QStringLiteral("_") + QString::fromStdString(app.State().LanguageCode()));
+    bool ok = Save(frame, dir, QStringLiteral("channel_table_") + suffix);
+    CDlgChEdit dialog(app, 2, frame);
+    ok = ShowAndSave(&dialog, dir, QStringLiteral("channel_dialog_") + suffix) && ok;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -212,6 +267,7 @@ int main(int argc, char** argv) {
     const QString outDir = arguments.takeFirst();
     QDir().mkpath(outDir);
     const bool settingsOnly = arguments.removeAll(QStringLiteral("--settings-only")) > 0;
+    const bool channelsOnly = arguments.removeAll(QStringLiteral("--channels")) > 0;
 
     CProgramApp app;
     if (!app.Start(arguments, argv[0])) {
@@ -224,6 +280,8 @@ int main(int argc, char** argv) {
     if (settingsOnly) {
         return SaveSettingsViews(app, outDir) ? 0 : 1;
     }
+    if (channelsOnly)
+        return SaveChannels(app, outDir) ? 0 : 1;
     bool ok = Save(frame, outDir, QStringLiteral("main_window"));
 
     XmlDocument& language = app.Language();

@@ -1,5 +1,6 @@
 #include "views/view_factory.h"
 
+#include "channels/channel_view.h"
 #include "views/program_view.h"
 #include "views/radio_view.h"
 #include "views/settings_view.h"
@@ -10,6 +11,8 @@ CEditorView* CreateEditorView(ViewKind kind, CProgramApp& app) {
     switch (kind) {
     case ViewKind::ProgramView:
         return new CProgramView(app);
+    case ViewKind::ChannelView:
+        return new CChannelView(app);
     case ViewKind::OptionalView:
         return new CSettingsView(app, CSettingsView::kCommonSmallForm);
     case ViewKind::OptQ7View:
@@ -22,8 +25,6 @@ CEditorView* CreateEditorView(ViewKind kind, CProgramApp& app) {
         return new CSettingsView(app, CSettingsView::kMenuForm);
     case ViewKind::RadioView:
         return new CRadioView(app);
-    case ViewKind::ChannelView:
-        break;
     }
     return nullptr;
 }
