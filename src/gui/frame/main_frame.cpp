@@ -429,6 +429,12 @@ void CMainFrame::ApplyLanguage() {
     }
     BuildMenus();
     RefreshAllViews();
+    // Longer texts (German, a larger font scale) widen a view's window instead of being cut.
+    for (const QPointer<CChildFrame>& frame : m_openViews) {
+        if (frame != nullptr && !frame->isMaximized()) {
+            frame->resize(frame->size().expandedTo(frame->sizeHint()));
+        }
+    }
 }
 
 void CMainFrame::CloseAllViews() {
