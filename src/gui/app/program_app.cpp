@@ -23,6 +23,8 @@
 #include "link/fleet_dlg.h"
 #include "link/port_dlg.h"
 #include "link/port_search.h"
+#include "link/radio_detect.h"
+#include "link/transfer_job.h"
 #include "link/wr_dlg.h"
 #include "testmode/test_mode_commands.h"
 #include "text/dialog_texts.h"
@@ -369,6 +371,11 @@ void CProgramApp::Transfer(int direction) {
                                   : QStringLiteral("Wrote %1 bytes to the radio on %2"))
                                  .arg(bytes)
                                  .arg(port));
+    } else if (result == CWRDlg::kFailure && dialog.Job() != nullptr &&
+               dialog.Job()->m_autoSearch.load() == 0 &&
+               TransferFailedAtIdentification(*dialog.Job())) {
+        // Another model's radio may be on the cable: name it and offer the switch.
+        CDetectDlg::OfferOtherModel(*this, dialog.Job()->m_portNumber.load());
     } else if (direction == kDirectionWrite && result == CWRDlg::kExit && dialog.Progress() > 0 &&
                dialog.Progress() < 100) {
         // A cancelled write leaves the radio with part of the new data and part of the old.

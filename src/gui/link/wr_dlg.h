@@ -36,6 +36,8 @@ public:
     /// Exit button: asks the worker to stop and closes at once.
     void Exit();
     int Progress() const;
+    /// The transfer's job once started (nullptr before Start).
+    const CTransferJob* Job() const { return m_job.get(); }
     QString ProgressText() const;
 
 protected:
