@@ -1,15 +1,319 @@
 #include "link/fleet_dlg.h"
 
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QVBoxLayout>
 
 #include "app/program_app.h"
 #include "frame/main_frame.h"
+#include "link/fleet_transfer.h"
+#include "link/port_names.h"
+#include "link/radio_detect.h"
+#include "link/transfer_steps.h"
+#include "radio/program_doc.h"
+#include "text/dialog_texts.h"
+#include "text/text_catalogue.h"
 
 namespace torvak {
 
+namespace {
+
+constexpr int kPollMs = 20;
+enum Column { kPortColumn, kResultColumn, kIdentColumn, kBackupColumn, kColumnCount };
+
+/// `$XDG_DATA_HOME/torvak-cps/backups` (made when missing).
+QString BackupFolder() {
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    }
+    const QString folder = base + QStringLiteral("/torvak-cps/backups");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+/// A path in `folder` that does not exist yet: `<stem>.dat`, else `<stem>-2.dat`, ...
+QString NewFilePath(const QString& folder, const QString& stem) {
+    QString path = folder + QLatin1Char('/') + stem + QStringLiteral(".dat");
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        path = folder + QLatin1Char('/') + stem + QStringLiteral("-%1.dat").arg(n);
+    }
+    return path;
+}
+
+QString StepName(FleetStep step) {
+    switch (step) {
+    case FleetStep::Backup:
+        return QStringLiteral("backing up");
+    case FleetStep::Write:
+        return QStringLiteral("writing");
+    case FleetStep::Verify:
+        return QStringLiteral("verifying");
+    case FleetStep::Read:
+        return QStringLiteral("reading");
+    }
+    return QString();
+}
+
+} // namespace
+
+CFleetDlg::CFleetDlg(CProgramApp& app, QWidget* parent) : QDialog(parent), m_app(app) {
+    setWindowTitle(QStringLiteral("Write to Several Radios"));
+    auto* layout = new QVBoxLayout(this);
+    auto* portsLabel = new QLabel(QStringLiteral("&Ports (tick the radios to write)"), this);
+    m_ports = new QListWidget(this);
+    m_ports->setObjectName(QStringLiteral("fleetPorts"));
+    portsLabel->setBuddy(m_ports);
+    m_ports->setAccessibleName(QStringLiteral("Ports"));
+    m_backup = new QCheckBox(QStringLiteral("&Back up each radio first"), this);
+    m_backup->setChecked(true);
+    m_verify = new QCheckBox(QStringLiteral("&Verify after writing"), this);
+    m_verify->setChecked(true);
+    m_results = new QStandardItemModel(0, kColumnCount, this);
+    m_results->setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Result"),
+                                          QStringLiteral("Identification"),
+                                          QStringLiteral("Backup")});
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("fleetResults"));
+    m_table->setAccessibleName(QStringLiteral("Results"));
+    m_table->setModel(m_results);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_write = new QPushButton(QStringLiteral("&Write"), this);
+    m_write->setObjectName(QStringLiteral("fleetWrite"));
+    m_close = new QPushButton(QStringLiteral("&Close"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_write);
+    buttons->addWidget(m_close);
+    layout->addWidget(portsLabel);
+    layout->addWidget(m_ports);
+    layout->addWidget(m_backup);
+    layout->addWidget(m_verify);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(buttons);
+    resize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 28);
+
+    connect(m_write, &QPushButton::clicked, this, [this] {
+        if (!StartWrite()) {
+            QMessageBox::information(this, windowTitle(),
+                                     QStringLiteral("Tick at least one port."));
+        }
+    });
+    connect(m_close, &QPushButton::clicked, this, &CFleetDlg::reject);
+    m_timer.setInterval(kPollMs);
+    connect(&m_timer, &QTimer::timeout, this, &CFleetDlg::OnTick);
+    FillPorts();
+}
+
+CFleetDlg::~CFleetDlg() {
+    if (m_fleet) {
+        m_fleet->Cancel();
+        m_fleet->Wait();
+    }
+}
+
+void CFleetDlg::FillPorts() {
+    m_ports->clear();
+    for (const PortInfo& info : ListPorts(true)) {
+        QString label = Q(PortLabel(info.port));
+        auto* item = new QListWidgetItem(m_ports);
+        item->setData(Qt::UserRole, info.port);
+        if (info.error == PortError::None) {
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+            item->setCheckState(Qt::Unchecked);
+        } else {
+            // Listed with the reason, so the user knows why a cable is missing here.
+            label += QStringLiteral(" (") +
+                     Q(PortErrorText(info.error, std::string())).section(QStringLiteral(": "), 1) +
+                     QLatin1Char(')');
+            item->setFlags(Qt::NoItemFlags);
+        }
+        item->setText(label);
+    }
+    if (m_ports->count() == 0) {
+        auto* item = new QListWidgetItem(Q(PortDiagnosis(true, 0)), m_ports);
+        item->setFlags(Qt::NoItemFlags);
+    }
+}
+
+bool CFleetDlg::TickPort(int port) {
+    for (int i = 0; i < m_ports->count(); ++i) {
+        QListWidgetItem* item = m_ports->item(i);
+        if (item->data(Qt::UserRole).toInt() == port && (item->flags() & Qt::ItemIsUserCheckable)) {
+            item->setCheckState(Qt::Checked);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CFleetDlg::SetBackup(bool on) {
+    m_backup->setChecked(on);
+}
+
+void CFleetDlg::SetVerify(bool on) {
+    m_verify->setChecked(on);
+}
+
+bool CFleetDlg::StartWrite() {
+    CProgramDoc* doc = m_app.Doc();
+    if (doc == nullptr || Running()) {
+        return false;
+    }
+    m_radioPorts.clear();
+    for (int i = 0; i < m_ports->count(); ++i) {
+        if (m_ports->item(i)->checkState() == Qt::Checked) {
+            m_radioPorts.push_back(m_ports->item(i)->data(Qt::UserRole).toInt());
+        }
+    }
+    if (m_radioPorts.empty()) {
+        return false;
+    }
+    // The shared port and a transfer left by Exit must not hold one of these ports.
+    m_app.Runner().CancelAndWait();
+    m_app.SharedPort().Close();
+    PrepareDocumentForWrite(*doc, TodayLocalDate());
+    m_app.Editor().NoteChanged();
+    std::vector<FleetStep> steps;
+    if (m_backup->isChecked()) {
+        steps.push_back(FleetStep::Backup);
+    }
+    steps.push_back(FleetStep::Write);
+    if (m_verify->isChecked()) {
+        steps.push_back(FleetStep::Verify);
+    }
+    const bool skipIdentification = LoadInt(m_app.Settings(), "CONFIG", "factory", 0) != 0;
+    m_fleet = std::make_unique<CFleetTransfer>(steps, doc->RadioImage(), skipIdentification);
+    // A read step checks the identification a fresh document of the model carries.
+    CProgramDoc fresh(m_app.State().ProgramDir(), doc->ModelIndex(), m_app.Language());
+    fresh.SetUserDir(m_app.State().UserDir());
+    fresh.InitNewImage(nullptr);
+    m_results->setRowCount(0);
+    m_backups.assign(m_radioPorts.size(), QString());
+    for (int port : m_radioPorts) {
+        m_fleet->AddRadio(port, doc->ModelIndex(), fresh.RadioImage());
+        m_results->appendRow({new QStandardItem(Q(PortLabel(port))), new QStandardItem(),
+                              new QStandardItem(), new QStandardItem()});
+    }
+    m_running = true;
+    m_write->setEnabled(false);
+    m_close->setText(QStringLiteral("&Cancel"));
+    m_fleet->Start();
+    m_timer.start();
+    return true;
+}
+
+void CFleetDlg::OnTick() {
+    if (!m_fleet) {
+        return;
+    }
+    const int model = m_app.State().ModelIndex();
+    const CFleetTransfer::ImageHandler keepBackup = [this, model](std::size_t radio, FleetStep,
+                                                                  const Image& image) {
+        CProgramDoc backup(m_app.State().ProgramDir(), model, m_app.Language());
+        backup.InitNewImage(nullptr);
+        TakeReadImage(backup, image);
+        const QString path = NewFilePath(
+            BackupFolder(),
+            QStringLiteral("%1-COM%2-%3")
+                .arg(Q(m_app.State().DisplayModel()))
+                .arg(m_radioPorts[radio])
+                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+        if (!backup.WriteDataFile(S(path)).ok) {
+            return "the backup " + S(path) + " could not be saved; the radio was not changed";
+        }
+        m_backups[radio] = path;
+        return std::string();
+    };
+    const bool still = m_fleet->Poll(keepBackup);
+    ShowStates();
+    if (still) {
+        return;
+    }
+    m_timer.stop();
+    m_fleet->Wait();
+    m_running = false;
+    m_write->setEnabled(true);
+    m_write->setText(QStringLiteral("&Write next batch"));
+    m_close->setText(QStringLiteral("&Close"));
+    int ok = 0;
+    for (std::size_t i = 0; i < m_fleet->Count(); ++i) {
+        ok += m_fleet->State(i).outcome == FleetOutcome::Succeeded ? 1 : 0;
+    }
+    m_app.Frame()->ShowMessage(
+        QStringLiteral("Wrote %1 of %2 radios").arg(ok).arg(static_cast<int>(m_fleet->Count())));
+}
+
+void CFleetDlg::ShowStates() {
+    for (std::size_t i = 0; i < m_fleet->Count(); ++i) {
+        const FleetRadioState& state = m_fleet->State(i);
+        QString result;
+        switch (state.outcome) {
+        case FleetOutcome::Waiting:
+            result = QStringLiteral("waiting");
+            break;
+        case FleetOutcome::Running:
+            result = QStringLiteral("%1 %2 %").arg(StepName(state.step)).arg(state.progress);
+            break;
+        case FleetOutcome::Succeeded:
+            result = m_verify->isChecked() ? QStringLiteral("verified") : QStringLiteral("written");
+            break;
+        case FleetOutcome::Failed:
+            result = QStringLiteral("failed: ") + Q(state.failText);
+            if (state.written && state.step == FleetStep::Verify) {
+                result += QStringLiteral(" (the write itself was complete)");
+            }
+            break;
+        case FleetOutcome::Cancelled:
+            result = state.written ? QStringLiteral("cancelled after the write")
+                                   : QStringLiteral("cancelled");
+            break;
+        }
+        const int row = static_cast<int>(i);
+        m_results->item(row, kResultColumn)->setText(result);
+        if (state.identificationLength > 0) {
+            m_results->item(row, kIdentColumn)
+                ->setText(
+                    Q(IdentificationText(state.identification.data(), state.identificationLength,
+                                         IsLargeModel(state.modelIndex))));
+        }
+        m_results->item(row, kBackupColumn)->setText(m_backups[i]);
+    }
+}
+
+QString CFleetDlg::ResultText(int row) const {
+    QStandardItem* item = m_results->item(row, kResultColumn);
+    return item != nullptr ? item->text() : QString();
+}
+
+QString CFleetDlg::BackupPath(int row) const {
+    QStandardItem* item = m_results->item(row, kBackupColumn);
+    return item != nullptr ? item->text() : QString();
+}
+
+void CFleetDlg::reject() {
+    if (Running()) {
+        m_fleet->Cancel(); // every radio stops at its next block; the results stay shown
+        return;
+    }
+    QDialog::reject();
+}
+
 void CFleetDlg::Run(CProgramApp& app) {
-    QMessageBox::information(app.Frame(), QStringLiteral("Program"),
-                             QStringLiteral("This command is not available in this version yet."));
+    CFleetDlg dialog(app, app.Frame());
+    dialog.exec();
 }
 
 } // namespace torvak
