@@ -14,17 +14,6 @@ using namespace torvak;
 
 namespace {
 
-/// A new document of the model, made once: its image and limits are what an import starts from.
-CProgramDoc& NewDocument(int model) {
-    static std::array<std::unique_ptr<CProgramDoc>, 5> documents;
-    auto& doc = documents.at(static_cast<std::size_t>(model));
-    if (!doc) {
-        doc = std::make_unique<CProgramDoc>(fuzz::AppDir(), model, fuzz::ModelLanguage(model));
-        doc->InitNewImage(nullptr);
-    }
-    return *doc;
-}
-
 std::size_t g_sink = 0;
 
 } // namespace
@@ -33,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const int model = data[0] % 5;
-    CProgramDoc& doc = NewDocument(model);
+    CProgramDoc& doc = fuzz::NewDocument(model);
     Image image = doc.RadioImage();
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     const CsvImportOutcome outcome =

@@ -8,8 +8,8 @@
 
 #include "exchange/channel_exchange.h"
 #include "exchange/channel_fields.h"
-#include "link/image_compare.h"
 #include "fuzz_support.h"
+#include "link/image_compare.h"
 #include "radio/band_range.h"
 #include "radio/channel.h"
 #include "radio/channel_records.h"

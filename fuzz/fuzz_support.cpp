@@ -44,6 +44,16 @@ XmlDocument& ModelLanguage(int modelIndex) {
     return *document;
 }
 
+CProgramDoc& NewDocument(int modelIndex) {
+    static std::array<std::unique_ptr<CProgramDoc>, 5> documents;
+    auto& doc = documents.at(static_cast<std::size_t>(modelIndex));
+    if (!doc) {
+        doc = std::make_unique<CProgramDoc>(AppDir(), modelIndex, ModelLanguage(modelIndex));
+        doc->InitNewImage(nullptr);
+    }
+    return *doc;
+}
+
 const Image& DefaultImage(int modelIndex) {
     static std::array<std::unique_ptr<Image>, 5> images;
     auto& image = images.at(static_cast<std::size_t>(modelIndex));

@@ -12,6 +12,10 @@
 #include "radio/image.h"
 #include "xml/xml_document.h"
 
+namespace torvak {
+class CProgramDoc;
+}
+
 namespace torvak::fuzz {
 
 /// The build's program folder (TORVAK_APP_DIR, overridable by the environment variable).
@@ -19,6 +23,10 @@ const std::string& AppDir();
 
 /// The language file of the model as the command line finds it, loaded once per process.
 XmlDocument& ModelLanguage(int modelIndex);
+
+/// A new document of the model (its default image and limits, as an import or a load starts
+/// from), made once per process.
+CProgramDoc& NewDocument(int modelIndex);
 
 /// The model's default image (m<N>/default.dat without its header), read once.
 const Image& DefaultImage(int modelIndex);

@@ -2,10 +2,8 @@
 // text applied over that model's default image); a text that loads is dumped again and the dump
 // loaded over the default image, as `dump` then `load` would.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "exchange/image_text.h"
@@ -14,27 +12,13 @@
 
 using namespace torvak;
 
-namespace {
-
-CProgramDoc& NewDocument(int model) {
-    static std::array<std::unique_ptr<CProgramDoc>, 5> documents;
-    auto& doc = documents.at(static_cast<std::size_t>(model));
-    if (!doc) {
-        doc = std::make_unique<CProgramDoc>(fuzz::AppDir(), model, fuzz::ModelLanguage(model));
-        doc->InitNewImage(nullptr);
-    }
-    return *doc;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     int model = 0;
     std::string error;
     if (!ReadImageTextModel(text, model, error) || model < 0 || model > 4)
         return 0;
-    CProgramDoc& doc = NewDocument(model);
+    CProgramDoc& doc = fuzz::NewDocument(model);
     XmlDocument& language = fuzz::ModelLanguage(model);
     FileHeader header = doc.Header();
     Image image = doc.RadioImage();
