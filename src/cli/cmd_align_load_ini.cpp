@@ -54,22 +54,6 @@ bool ImageKeepsKey(const IniKey& key, const TestModeBlock& block, int model, int
     return other != same;
 }
 
-/// True when `text` is a whole number in 0..maximum, optionally followed by a blank and a note.
-bool IsValueInRange(const std::string& text, int maximum) {
-    std::size_t digits = 0;
-    long value = 0;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
-        value = value * 10 + (text[digits] - '0');
-        if (value > maximum)
-            return false;
-        ++digits;
-    }
-    if (digits == 0)
-        return false;
-    return digits == text.size() || text[digits] == ' ' || text[digits] == '\t' ||
-           text[digits] == ';';
-}
-
 /// The reader of alignment files takes any text as some number and a file without a single
 /// alignment key as "nothing to change"; a command line user gets told instead. `present` gets
 /// the keys the file holds.
@@ -86,7 +70,7 @@ int CheckAlignmentFile(CCliSession& session, const std::string& iniPath,
             continue;
         ++found;
         present.push_back(key);
-        if (!IsValueInRange(*value, key.maximum))
+        if (!IsAlignmentValueInRange(*value, key.maximum))
             return session.Fail(kExitBadInput, iniPath + ": [" + key.section + "] " + key.key +
                                                    ": \"" + *value + "\" is not a number 0.." +
                                                    std::to_string(key.maximum) +

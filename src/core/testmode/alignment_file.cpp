@@ -77,8 +77,16 @@ std::vector<AlignmentKey> AlignmentKeys() {
     return keys;
 }
 
+bool Refuse(std::string* error, const std::string& reason) {
+    if (error != nullptr)
+        *error = reason;
+    return false;
+}
+
+} // namespace
+
 /// True when `text` is a whole number in 0..maximum, optionally followed by a blank and a note.
-bool IsValueInRange(const std::string& text, int maximum) {
+bool IsAlignmentValueInRange(const std::string& text, int maximum) {
     std::size_t digits = 0;
     long value = 0;
     while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
@@ -92,14 +100,6 @@ bool IsValueInRange(const std::string& text, int maximum) {
     return digits == text.size() || text[digits] == ' ' || text[digits] == '\t' ||
            text[digits] == ';';
 }
-
-bool Refuse(std::string* error, const std::string& reason) {
-    if (error != nullptr)
-        *error = reason;
-    return false;
-}
-
-} // namespace
 
 bool ReadAlignmentFile(const std::string& path, TestModeBlock& block, std::string* error) {
     CProfileFile file;
@@ -144,7 +144,7 @@ bool CheckAlignmentFile(const std::string& path, std::string* error) {
         if (!value || value->empty())
             continue;
         ++found;
-        if (!IsValueInRange(*value, key.maximum))
+        if (!IsAlignmentValueInRange(*value, key.maximum))
             return Refuse(error, "[" + key.section + "] " + key.key + ": \"" + *value +
                                      "\" is not a number 0.." + std::to_string(key.maximum));
     }

@@ -26,6 +26,10 @@ std::string AlignmentFileText(const TestModeBlock& block, const std::string& rad
 /// 0..65535 for the words). False with `error` naming the file's fault ("[RX_SQL] P2: ...").
 bool CheckAlignmentFile(const std::string& path, std::string* error = nullptr);
 
+/// True when `text` is a whole number in 0..maximum, optionally followed by a blank or ';'
+/// and a note: a value an alignment file may hold.
+bool IsAlignmentValueInRange(const std::string& text, int maximum);
+
 /// The radio identity the file was saved with (section Radio); empty when it names none.
 std::string AlignmentFileRadio(const std::string& path);
 
