@@ -16,6 +16,7 @@
 #include "app/program_app.h"
 #include "frame/child_frame.h"
 #include "frame/main_frame.h"
+#include "port_dir.h"
 #include "radio/default_images.h"
 #include "temp_dir.h"
 
@@ -31,6 +32,19 @@ extern "C" const char* __tsan_default_suppressions() {
 }
 
 namespace torvak::test {
+
+// Port folders change TORVAK_PORT_DIR while QtTest's watchdog thread reads the
+// environment; going through Qt's locked calls keeps the two apart.
+inline const bool kQtEnvironmentWriter = [] {
+    SetEnvironmentWriter([](const char* name, const char* value) {
+        if (value) {
+            qputenv(name, QByteArray(value));
+        } else {
+            qunsetenv(name);
+        }
+    });
+    return true;
+}();
 
 /// A message box that appeared and was answered.
 struct SeenBox {

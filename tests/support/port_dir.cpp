@@ -9,6 +9,20 @@ namespace torvak::test {
 
 namespace {
 constexpr const char* kVariable = "TORVAK_PORT_DIR";
+
+void PlainWriter(const char* name, const char* value) {
+    if (value) {
+        ::setenv(name, value, 1);
+    } else {
+        ::unsetenv(name);
+    }
+}
+
+EnvironmentWriter g_writer = &PlainWriter;
+} // namespace
+
+void SetEnvironmentWriter(EnvironmentWriter writer) {
+    g_writer = writer ? writer : &PlainWriter;
 }
 
 CPortDir::CPortDir() : m_dir(std::make_unique<CTempDir>()) {
@@ -16,15 +30,11 @@ CPortDir::CPortDir() : m_dir(std::make_unique<CTempDir>()) {
         m_hadPrevious = true;
         m_previous = previous;
     }
-    ::setenv(kVariable, m_dir->Path().c_str(), 1);
+    g_writer(kVariable, m_dir->Path().c_str());
 }
 
 CPortDir::~CPortDir() {
-    if (m_hadPrevious) {
-        ::setenv(kVariable, m_previous.c_str(), 1);
-    } else {
-        ::unsetenv(kVariable);
-    }
+    g_writer(kVariable, m_hadPrevious ? m_previous.c_str() : nullptr);
 }
 
 const std::string& CPortDir::Path() const {

@@ -9,6 +9,12 @@ namespace torvak::test {
 
 class CTempDir;
 
+/// Sets (value non-null) or clears (value null) an environment variable. A Qt test
+/// installs Qt's locked versions, because its watchdog thread reads the environment
+/// while a test function runs and a bare setenv can move the table under it.
+using EnvironmentWriter = void (*)(const char* name, const char* value);
+void SetEnvironmentWriter(EnvironmentWriter writer);
+
 class CPortDir {
 public:
     /// Creates an empty folder and points TORVAK_PORT_DIR at it.
