@@ -9,9 +9,10 @@
 #include "cli_session.h"
 #include "commands.h"
 #include "data_file.h"
-#include "link/image_compare.h"
+#include "exchange/image_diff.h"
 #include "exit_status.h"
 #include "fleet_commands.h"
+#include "link/image_compare.h"
 #include "link/transfer_steps.h"
 #include "radio_link.h"
 #include "text/text_catalogue.h"
@@ -22,13 +23,13 @@ namespace {
 
 /// "<model>-<YYYYMMDD>-<HHMMSS>.dat" in `dir`; "-2", "-3", ... added when a backup of that
 /// second is already there (radios written one after another in a script), so none is replaced.
-std::string BackupPath(const std::string& dir, const std::string& model) {
+std::string BackupPath(const std::string& dir, const std::string& model, std::string& error) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return NumberedDataPath(dir, model + "-" + stamp);
+    return NumberedDataPath(dir, model + "-" + stamp, error);
 }
 
 bool IsDirectory(const std::string& path) {
@@ -72,9 +73,14 @@ int RunWrite(CCliSession& session, const CCommandLine& args) {
         CDataFile backup;
         if (int status = ReadRadio(session, link, model, factory, backup); status != kExitOk)
             return status;
-        const std::string backupPath = BackupPath(*backupDir, file.DisplayModel());
-        if (int status = backup.Save(session, backupPath); status != kExitOk)
+        std::string error;
+        const std::string backupPath = BackupPath(*backupDir, file.DisplayModel(), error);
+        if (backupPath.empty())
+            return session.Fail(kExitBadInput, "no backup made: " + error);
+        if (int status = backup.Save(session, backupPath); status != kExitOk) {
+            ::unlink(backupPath.c_str());
             return status;
+        }
         session.Note("kept the radio's image as " + backupPath);
     }
 
@@ -93,8 +99,11 @@ int RunWrite(CCliSession& session, const CCommandLine& args) {
     }
     const std::vector<ByteDifference> differences =
         CompareImages(sent, check.Doc().RadioImage(), CloneWriteRanges(model));
-    for (const ByteDifference& d : differences)
-        std::printf("0x%04X: wrote %02X, read %02X\n", d.offset, d.first, d.second);
+    for (const ByteDifference& d : differences) {
+        const std::string owner = ImageFieldAt(model, d.offset);
+        std::printf("0x%04X: wrote %02X, read %02X%s\n", d.offset, d.first, d.second,
+                    owner.empty() ? "" : (" (" + owner + ")").c_str());
+    }
     if (!differences.empty())
         return session.Fail(kExitLink, "verify: " + std::to_string(differences.size()) +
                                            " bytes read back differ from what was written");

@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "data_file.h"
 #include "exchange/csv_text.h"
+#include "exchange/image_diff.h"
 #include "exit_status.h"
 #include "fleet_progress.h"
 #include "interrupt_guard.h"
@@ -67,7 +68,7 @@ bool IsDirectory(const std::string& path) {
 std::string FailureReason(const FleetRadioState& state, const FleetTarget& target) {
     if (state.failStatus == kStatusPortError)
         return "the port cannot be opened: " + PortErrorText(state.portError, target.device);
-    return state.failText;
+    return FleetFailureText(state);
 }
 
 /// The result of one radio of a write, in words.
@@ -227,15 +228,8 @@ std::vector<std::string> Labels(const std::vector<FleetTarget>& targets) {
 
 } // namespace
 
-std::string NumberedDataPath(const std::string& dir, const std::string& stem) {
-    std::string path = dir;
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    const std::string base = path + stem;
-    std::string candidate = base + ".dat";
-    for (int n = 2; ::access(candidate.c_str(), F_OK) == 0; ++n)
-        candidate = base + "-" + std::to_string(n) + ".dat";
-    return candidate;
+std::string NumberedDataPath(const std::string& dir, const std::string& stem, std::string& error) {
+    return ReserveNewFile(dir, stem, ".dat", &error).value_or(std::string());
 }
 
 int RunFleetWrite(CCliSession& session, const CCommandLine& args, CDataFile& file, bool factory,
@@ -274,10 +268,15 @@ int RunFleetWrite(CCliSession& session, const CCommandLine& args, CDataFile& fil
         if (backup.CreateNew(session, model) != kExitOk)
             return "no backup made";
         TakeReadImage(backup.Doc(), image);
+        std::string error;
         const std::string path =
-            NumberedDataPath(*backupDir, modelName + "-" + LocalTimeText("%Y%m%d-%H%M%S"));
-        if (backup.Save(session, path) != kExitOk)
+            NumberedDataPath(*backupDir, modelName + "-" + LocalTimeText("%Y%m%d-%H%M%S"), error);
+        if (path.empty())
+            return "no backup made (" + error + "); the radio was not changed";
+        if (backup.Save(session, path) != kExitOk) {
+            ::unlink(path.c_str());
             return "the backup " + path + " could not be saved; the radio was not changed";
+        }
         backups[radio] = path;
         return "";
     };
@@ -374,10 +373,15 @@ int RunFleetRead(CCliSession& session, const CCommandLine& args, bool factory) {
         const std::size_t i = radioOf[radio];
         CDataFile& file = *fresh[i];
         TakeReadImage(file.Doc(), image);
+        std::string error;
         const std::string path =
-            NumberedDataPath(dir, file.DisplayModel() + "-" + RadioTag(targets[i]));
-        if (file.Save(session, path) != kExitOk)
+            NumberedDataPath(dir, file.DisplayModel() + "-" + RadioTag(targets[i]), error);
+        if (path.empty())
+            return error;
+        if (file.Save(session, path) != kExitOk) {
+            ::unlink(path.c_str());
             return path + " could not be saved";
+        }
         reports[i].backup = path;
         return "";
     };

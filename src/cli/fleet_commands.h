@@ -12,8 +12,9 @@ class CCliSession;
 class CCommandLine;
 class CDataFile;
 
-/// `stem` + ".dat" in `dir`, or with "-2", "-3", ... added when that file exists already.
-std::string NumberedDataPath(const std::string& dir, const std::string& stem);
+/// `stem` + ".dat" in `dir`, or with "-2", "-3", ... added when that file exists already; the
+/// empty file is created here, so no other save takes the name. "" with `error` on failure.
+std::string NumberedDataPath(const std::string& dir, const std::string& stem, std::string& error);
 
 /// Writes `file` to every radio the options name; `backupDir` and --verify apply to each.
 int RunFleetWrite(CCliSession& session, const CCommandLine& args, CDataFile& file, bool factory,

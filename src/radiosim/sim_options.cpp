@@ -23,6 +23,21 @@ bool ParseInt(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
+/// A memory address in decimal or with 0x in hex.
+bool ParseAddress(const std::string& text, int& value) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || parsed < 0 || parsed > 0xFFFF) {
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
 std::vector<std::string> SplitColons(const std::string& text) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -69,6 +84,9 @@ bool ParseFault(const std::string& text, SimFault& fault, std::string& error) {
     } else if (name == "no-firmware") {
         fault.kind = FaultKind::NoFirmware;
         ok = args == 0;
+    } else if (name == "stuck-byte") {
+        fault.kind = FaultKind::StuckByte;
+        ok = args == 1 && ParseAddress(parts[1], fault.address);
     } else if (name == "slow") {
         fault.kind = FaultKind::Slow;
         ok = (args == 1 || args == 2) && ParseInt(parts[1], 0, 60000, fault.ms) &&
@@ -94,8 +112,10 @@ const char* SimUsage() {
            "  --exit-with-parent end when the program that started the simulator ends\n"
            "  --log FILE         log every request received, one line each, in hex\n"
            "  --fault F          silence | short-reply:K | bad-ack:K | wrong-id[:P] |\n"
-           "                     garbage[:K] | hangup:K | slow:MS[:K] | no-firmware\n"
-           "                     (K: block number from 0 after the handshake; P: reply byte)\n"
+           "                     garbage[:K] | hangup:K | slow:MS[:K] | no-firmware |\n"
+           "                     stuck-byte:ADDR\n"
+           "                     (K: block number from 0 after the handshake; P: reply byte;\n"
+           "                     ADDR: a memory address that never takes a write, 0x for hex)\n"
            "The first line on stdout is the device path the programming software opens.\n";
 }
 

@@ -15,7 +15,8 @@ enum class FaultKind {
     Garbage,    ///< junk bytes in front of replies
     HangUp,     ///< block k: the line drops instead of a reply
     Slow,       ///< replies come only after a pause
-    NoFirmware  ///< the information text carries no firmware field
+    NoFirmware, ///< the information text carries no firmware field
+    StuckByte   ///< one memory byte keeps its value whatever is written to it
 };
 
 struct SimFault {
@@ -23,6 +24,7 @@ struct SimFault {
     int block = -1;   ///< block number the fault applies to; -1: every reply
     int ms = 0;       ///< pause for Slow
     int position = 7; ///< byte of the identification reply changed by WrongId
+    int address = -1; ///< memory address of StuckByte
 };
 
 struct SimOptions {

@@ -183,7 +183,11 @@ void CSimRadio::AnswerWrite() {
         return;
     }
     for (std::size_t i = 0; i < length && address + i < m_image.size(); ++i) {
-        m_image[address + i] = data[i];
+        const bool stuck = m_fault.kind == FaultKind::StuckByte &&
+                           address + i == static_cast<std::size_t>(m_fault.address);
+        if (!stuck) {
+            m_image[address + i] = data[i];
+        }
     }
     if (FaultAt(FaultKind::ShortReply, block)) {
         return; // the acknowledge never comes

@@ -93,6 +93,21 @@ TEST(CliRadio, ABackupNeverReplacesAnEarlierOne) {
     EXPECT_TRUE(Contains(write.err, ".dat") && Contains(write.err, "-2.dat")) << write.err;
 }
 
+TEST(CliRadio, AVerifyThatFindsADifferenceNamesTheByteAndItsField) {
+    // Channel 1's RX frequency starts at 0x0000 on the 8 KB family; that cell keeps the
+    // pattern's value, so the read-back differs there.
+    CTempDir dir;
+    CSimProcess sim({"--model", "3", "--pattern", "3", "--fault", "stuck-byte:0x0000"});
+    ASSERT_TRUE(sim.Started());
+    ASSERT_EQ(RunTorvak({"new", "--model", "3", "-o", dir.File("w.dat")}).status, 0);
+    const CliResult write =
+        RunTorvak({"write", "--device", sim.Device(), "--verify", dir.File("w.dat")});
+    EXPECT_EQ(write.status, 3) << write.err;
+    EXPECT_TRUE(Contains(write.out, "0x0000: wrote ")) << write.out;
+    EXPECT_TRUE(Contains(write.out, "(channel 1 RX)")) << write.out;
+    EXPECT_TRUE(Contains(write.err, "verify: 1 bytes read back differ")) << write.err;
+}
+
 struct FailureCase {
     std::string name;
     std::vector<std::string> simArgs;

@@ -44,6 +44,16 @@ std::string UserConfigDir() {
     return std::string();
 }
 
+std::string UserDataDir() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && *data == '/')
+        return WithoutTrailingSlash(data) + "/torvak-cps";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        return WithoutTrailingSlash(home) + "/.local/share/torvak-cps";
+    return "./torvak-cps";
+}
+
 std::string UserDirForRun(const std::string& appDirOption) {
     const char* fromEnvironment = std::getenv(kAppDirEnvironment);
     if (!appDirOption.empty() || (fromEnvironment != nullptr && *fromEnvironment != '\0'))

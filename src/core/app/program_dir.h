@@ -18,6 +18,10 @@ std::string ResolveProgramDir(const std::string& appDirOption, const char* argv0
 /// $HOME/.config/torvak-cps; empty when neither variable is set.
 std::string UserConfigDir();
 
+/// The per-user data folder (backups): $XDG_DATA_HOME/torvak-cps, else
+/// $HOME/.local/share/torvak-cps; "./torvak-cps" when neither variable is set.
+std::string UserDataDir();
+
 /// The per-user folder to use for a run whose program folder came from `appDirOption`: none
 /// (empty) when the program folder was named (--app-dir or $TORVAK_APP_DIR, a portable folder
 /// that keeps its own files), else UserConfigDir().

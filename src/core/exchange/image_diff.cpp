@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exchange/channel_fields.h"
+#include "link/fleet_transfer.h"
 #include "radio/channel.h"
 #include "radio/channel_records.h"
 #include "radio/image_map.h"
@@ -168,6 +169,16 @@ std::string ImageFieldAt(int modelIndex, int offset) {
         }
     }
     return "";
+}
+
+std::string FleetFailureText(const FleetRadioState& state) {
+    std::string text = state.failText;
+    if (state.firstDifference >= 0) {
+        const std::string owner = ImageFieldAt(state.modelIndex, state.firstDifference);
+        if (!owner.empty())
+            text += " (" + owner + ")";
+    }
+    return text;
 }
 
 } // namespace torvak

@@ -12,6 +12,7 @@
 namespace torvak {
 
 class XmlDocument;
+struct FleetRadioState;
 
 /// One field that differs: where it is and its text on either side.
 struct FieldDifference {
@@ -34,5 +35,9 @@ std::string DifferenceLine(const FieldDifference& difference);
 /// The field that owns image byte `offset` of the model ("channel 3 RX", "channel 7 Name",
 /// "setting squelch", "programming date"), or "" when no named field holds it.
 std::string ImageFieldAt(int modelIndex, int offset);
+
+/// Why a radio's turn failed, one line; a failed verify also names the field that owns the
+/// first differing byte.
+std::string FleetFailureText(const FleetRadioState& state);
 
 } // namespace torvak

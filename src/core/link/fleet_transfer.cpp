@@ -1,5 +1,7 @@
 #include "fleet_transfer.h"
 
+#include <cstdio>
+
 #include "link/image_compare.h"
 #include "serial.h"
 
@@ -30,8 +32,10 @@ CFleetTransfer::~CFleetTransfer() {
     Wait();
 }
 
-std::size_t CFleetTransfer::AddRadio(int portNumber, int modelIndex, const Image& readBase) {
+std::size_t CFleetTransfer::AddRadio(int portNumber, int modelIndex, const Image& readBase,
+                                     bool autoSearch) {
     auto radio = std::make_unique<Radio>();
+    radio->autoSearch = autoSearch;
     radio->state.portNumber = portNumber;
     radio->state.modelIndex = modelIndex;
     radio->readBase = readBase;
@@ -66,7 +70,7 @@ void CFleetTransfer::StartStep(Radio& radio) {
     job->m_port = radio.port.get();
     job->m_direction = state.step == FleetStep::Write ? kDirectionWrite : kDirectionRead;
     job->m_skipIdentification = m_skipIdentification ? 1 : 0;
-    job->m_autoSearch = 0;
+    job->m_autoSearch = radio.autoSearch ? 1 : 0;
     job->m_portNumber = state.portNumber;
     job->m_modelIndex = state.modelIndex;
     job->m_image = state.step == FleetStep::Write ? m_source : radio.readBase;
@@ -110,6 +114,11 @@ void CFleetTransfer::FinishStep(std::size_t index, const ImageHandler& onImage) 
         return;
     }
     state.progress = 100;
+    if (radio.autoSearch) {
+        // The radio answered here: the later steps talk to it on this port only.
+        state.portNumber = job.m_portNumber.load();
+        radio.autoSearch = false;
+    }
     switch (state.step) {
     case FleetStep::Backup:
     case FleetStep::Read:
@@ -130,9 +139,12 @@ void CFleetTransfer::FinishStep(std::size_t index, const ImageHandler& onImage) 
             CompareImages(radio.sent, job.m_image, CloneWriteRanges(state.modelIndex));
         state.differences = static_cast<int>(differences.size());
         if (!differences.empty()) {
+            state.firstDifference = differences.front().offset;
+            char first[8];
+            std::snprintf(first, sizeof first, "0x%04X", differences.front().offset);
             Fail(radio, kStatusIdle,
                  "verify: " + std::to_string(differences.size()) +
-                     " bytes read back differ from what was written");
+                     " bytes read back differ from what was written, the first at " + first);
             return;
         }
         break;

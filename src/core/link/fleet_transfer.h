@@ -49,6 +49,7 @@ struct FleetRadioState {
     std::int32_t failStatus = kStatusIdle; ///< the transfer status that ended a failed step
     std::string failText;                  ///< why it failed, one line
     int differences = -1;                  ///< Verify: bytes read back that differ
+    int firstDifference = -1;              ///< Verify: the lowest such offset, -1 none
     bool written = false;                  ///< the Write step completed
     PortError portError = PortError::None; ///< status 1: why the port did not open
     /// The identification the radio sent at its latest handshake (as it came).
@@ -75,8 +76,11 @@ public:
 
     /// Adds a radio on `portNumber` (opened without a search) of `modelIndex`; a read step
     /// starts from `readBase` (a fresh document's image of the model, which carries the
-    /// identification the read checks). Returns its index. Only before Start.
-    std::size_t AddRadio(int portNumber, int modelIndex, const Image& readBase);
+    /// identification the read checks). With `autoSearch` the first step searches every port
+    /// from `portNumber` on and the later steps use the port it found (State().portNumber).
+    /// Returns its index. Only before Start.
+    std::size_t AddRadio(int portNumber, int modelIndex, const Image& readBase,
+                         bool autoSearch = false);
 
     /// Starts the first step on every radio.
     void Start();
@@ -95,7 +99,8 @@ private:
     struct Radio {
         FleetRadioState state;
         Image readBase{};
-        Image sent{}; ///< what the write step sent, for the read-back comparison
+        Image sent{};            ///< what the write step sent, for the read-back comparison
+        bool autoSearch = false; ///< the next step searches the ports
         std::unique_ptr<CSerial> port;
         std::unique_ptr<CTransferRunner> runner;
         std::shared_ptr<CTransferJob> job;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/program_dir.h"
 #include "testmode/alignment_file.h"
 
 namespace torvak {
@@ -95,14 +96,7 @@ bool CreateNewFile(const std::string& path, const std::string& text, bool& exist
 } // namespace
 
 std::string AlignmentBackupFolder() {
-    std::string base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/')
-        base = data;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
-        base = std::string(home) + "/.local/share";
-    else
-        base = ".";
-    return base + "/torvak-cps/alignment-backups";
+    return UserDataDir() + "/alignment-backups";
 }
 
 std::string RadioIdentity(const std::string& infoText, const std::string& serialNumber) {

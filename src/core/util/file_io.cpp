@@ -8,6 +8,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -369,6 +370,49 @@ bool WriteTextOutput(const std::string& path, const std::string& data, std::stri
         return false;
     }
     return WriteFileAtomic(path, data, error);
+}
+
+std::optional<std::string> ReserveNewFile(const std::string& folder, const std::string& stem,
+                                          const std::string& extension, std::string* error) {
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (code) {
+        if (error != nullptr)
+            *error = folder + ": " + code.message();
+        return std::nullopt;
+    }
+    std::string base = folder;
+    if (!base.empty() && base.back() != '/')
+        base += '/';
+    base += stem;
+    constexpr int kMostCopies = 10000;
+    for (int n = 1; n <= kMostCopies; ++n) {
+        const std::string path =
+            base + (n == 1 ? std::string() : "-" + std::to_string(n)) + extension;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) {
+            if (error != nullptr)
+                *error = path + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+    }
+    if (error != nullptr)
+        *error = base + extension + ": too many files of that name";
+    return std::nullopt;
+}
+
+std::string FileNamePart(const std::string& text) {
+    std::string part;
+    for (const char c : text) {
+        const bool safe = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+        part += safe ? c : '_';
+    }
+    return part;
 }
 
 bool FileExists(const std::string& path) {

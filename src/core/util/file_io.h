@@ -46,6 +46,16 @@ std::string RefusedOutputReason(OutputKind kind, bool textOutput);
 /// atomically (WriteFileAtomic) to a file. False with `error` set when refused or failed.
 bool WriteTextOutput(const std::string& path, const std::string& data,
                      std::string* error = nullptr);
+/// Makes `folder` (and its parents) when missing and creates, exclusively, an empty file
+/// `<stem><extension>` in it, else `<stem>-2<extension>`, `<stem>-3<extension>`, ...: the
+/// returned path was free and is now the caller's, so no earlier file is ever replaced, even
+/// by a second program saving at the same second. Nothing (and `error` set) on failure.
+std::optional<std::string> ReserveNewFile(const std::string& folder, const std::string& stem,
+                                          const std::string& extension,
+                                          std::string* error = nullptr);
+/// `text` made safe as part of a file name: letters, digits, '.', '-' and '_' stay, anything
+/// else becomes '_' (an identification such as "VR-3179" stays as it is).
+std::string FileNamePart(const std::string& text);
 /// True when a regular file exists at the path.
 bool FileExists(const std::string& path);
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/program_app.h"
+#include "exchange/image_diff.h"
 #include "frame/main_frame.h"
 #include "link/fleet_transfer.h"
 #include "link/port_names.h"
@@ -271,7 +272,7 @@ void CFleetDlg::ShowStates() {
             result = m_verify->isChecked() ? QStringLiteral("verified") : QStringLiteral("written");
             break;
         case FleetOutcome::Failed:
-            result = QStringLiteral("failed: ") + Q(state.failText);
+            result = QStringLiteral("failed: ") + Q(FleetFailureText(state));
             if (state.written && state.step == FleetStep::Verify) {
                 result += QStringLiteral(" (the write itself was complete)");
             }
