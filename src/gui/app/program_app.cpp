@@ -366,25 +366,34 @@ void CProgramApp::Transfer(int direction) {
     const int bytes =
         static_cast<int>(IsLargeModel(m_state.ModelIndex()) ? kImageSize : kSmallImageSize);
     if (result == CWRDlg::kSuccess) {
-        m_frame->ShowMessage((direction == kDirectionRead
-                                  ? QStringLiteral("Read %1 bytes from the radio on %2")
-                                  : QStringLiteral("Wrote %1 bytes to the radio on %2"))
-                                 .arg(bytes)
-                                 .arg(port));
-    } else if (result == CWRDlg::kFailure && dialog.Job() != nullptr &&
-               dialog.Job()->m_autoSearch.load() == 0 &&
-               TransferFailedAtIdentification(*dialog.Job())) {
+        QString message =
+            (direction == kDirectionRead ? QStringLiteral("Read %1 bytes from the radio on %2")
+                                         : QStringLiteral("Wrote %1 bytes to the radio on %2"))
+                .arg(bytes)
+                .arg(port);
+        if (dialog.Verified()) {
+            message += QStringLiteral(" and verified them");
+        }
+        if (!dialog.BackupPath().isEmpty()) {
+            message += QStringLiteral("; its memory before the write is kept in %1")
+                           .arg(QDir::toNativeSeparators(dialog.BackupPath()));
+        }
+        m_frame->ShowMessage(message);
+    } else if (result == CWRDlg::kFailure && dialog.IdentificationFailurePort() > 0) {
         // Another model's radio may be on the cable: name it and offer the switch.
-        CDetectDlg::OfferOtherModel(*this, dialog.Job()->m_portNumber.load());
-    } else if (direction == kDirectionWrite && result == CWRDlg::kExit && dialog.Progress() > 0 &&
-               dialog.Progress() < 100) {
+        CDetectDlg::OfferOtherModel(*this, dialog.IdentificationFailurePort());
+    } else if (result == CWRDlg::kExit && dialog.PartialWritePercent() > 0) {
         // A cancelled write leaves the radio with part of the new data and part of the old.
-        QMessageBox::warning(
-            m_frame.get(), QString::fromUtf8(kAppCaption),
+        QString text =
             QStringLiteral("The write was cancelled at %1 %. The radio on %2 now holds part of "
                            "the new data and part of the old; write again to finish it.")
-                .arg(dialog.Progress())
-                .arg(port));
+                .arg(dialog.PartialWritePercent())
+                .arg(port);
+        if (!dialog.BackupPath().isEmpty()) {
+            text += QStringLiteral("\n\nIts memory before the write is kept in\n%1")
+                        .arg(QDir::toNativeSeparators(dialog.BackupPath()));
+        }
+        QMessageBox::warning(m_frame.get(), QString::fromUtf8(kAppCaption), text);
     }
 }
 

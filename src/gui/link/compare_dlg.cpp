@@ -1,15 +1,113 @@
 #include "link/compare_dlg.h"
 
-#include <QMessageBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
 
 #include "app/program_app.h"
+#include "frame/command_ids.h"
 #include "frame/main_frame.h"
+#include "link/transfer_job.h"
+#include "link/wr_dlg.h"
+#include "radio/program_doc.h"
+#include "text/dialog_texts.h"
 
 namespace torvak {
 
+CCompareDlg::CCompareDlg(const std::vector<FieldDifference>& differences, const QString& port,
+                         QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Compare with Radio"));
+    auto* layout = new QVBoxLayout(this);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("compareSummary"));
+    m_summary->setWordWrap(true);
+    m_summary->setText(
+        differences.empty()
+            ? QStringLiteral("The radio on %1 holds what the document holds: a write changes "
+                             "nothing but the programming date.")
+                  .arg(port)
+            : QStringLiteral("%1 fields of the radio on %2 differ from the document. A write "
+                             "would change them as listed.")
+                  .arg(differences.size())
+                  .arg(port));
+    m_rows = new QStandardItemModel(0, 3, this);
+    m_rows->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("In the radio"),
+                                       QStringLiteral("In the document")});
+    for (const FieldDifference& d : differences) {
+        QString after = Q(d.after);
+        if (!d.note.empty()) {
+            after += QStringLiteral(" (") + Q(d.note) + QLatin1Char(')');
+        }
+        m_rows->appendRow({new QStandardItem(Q(d.place)), new QStandardItem(Q(d.before)),
+                           new QStandardItem(after)});
+    }
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("compareRows"));
+    m_table->setAccessibleName(QStringLiteral("Differences"));
+    m_table->setModel(m_rows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->resizeColumnsToContents();
+    m_summary->setBuddy(m_table);
+
+    auto* write = new QPushButton(QStringLiteral("&Write to Radio..."), this);
+    write->setObjectName(QStringLiteral("compareWrite"));
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(write);
+    buttons->addWidget(close);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(buttons);
+    resize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 24);
+    connect(write, &QPushButton::clicked, this, [this] { done(kWriteNext); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int CCompareDlg::RowCount() const {
+    return m_rows->rowCount();
+}
+
+QString CCompareDlg::Cell(int row, int column) const {
+    QStandardItem* item = m_rows->item(row, column);
+    return item != nullptr ? item->text() : QString();
+}
+
+QString CCompareDlg::Summary() const {
+    return m_summary->text();
+}
+
 void CCompareDlg::Run(CProgramApp& app) {
-    QMessageBox::information(app.Frame(), QStringLiteral("Program"),
-                             QStringLiteral("This command is not available in this version yet."));
+    CProgramDoc* doc = app.Doc();
+    if (doc == nullptr) {
+        return;
+    }
+    // The radio is read as Program/Read reads it, but its image stays out of the document.
+    CWRDlg reader(app, kDirectionRead, app.Frame());
+    reader.KeepReadImageOnly();
+    reader.setWindowTitle(QStringLiteral("Compare with Radio"));
+    if (reader.exec() != CWRDlg::kSuccess) {
+        return;
+    }
+    const std::vector<FieldDifference> differences =
+        DiffImages(reader.ReadImage(), doc->RadioImage(), doc->ModelIndex(), app.Language());
+    const QString port = QStringLiteral("COM%1").arg(app.State().Port());
+    app.Frame()->ShowMessage(QStringLiteral("Compared the radio on %1: %2 fields differ")
+                                 .arg(port)
+                                 .arg(differences.size()));
+    CCompareDlg dialog(differences, port, app.Frame());
+    if (dialog.exec() == kWriteNext) {
+        app.OnCommand(cmd::kWrite);
+    }
 }
 
 } // namespace torvak

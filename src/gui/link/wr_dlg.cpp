@@ -1,17 +1,29 @@
 #include "link/wr_dlg.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QLabel>
 #include <QMessageBox>
+#include <QVBoxLayout>
+
+#include <unistd.h>
 
 #include "app/program_app.h"
+#include "app/program_dir.h"
+#include "exchange/image_diff.h"
 #include "frame/main_frame.h"
+#include "link/fleet_transfer.h"
+#include "link/image_compare.h"
 #include "link/port_names.h"
+#include "link/radio_detect.h"
 #include "link/transfer_job.h"
 #include "link/transfer_runner.h"
 #include "link/transfer_steps.h"
 #include "text/dialog_texts.h"
 #include "text/text_catalogue.h"
 #include "ui_form_wr_dlg.h"
+#include "util/file_io.h"
 
 namespace torvak {
 
@@ -19,6 +31,46 @@ namespace {
 
 /// The transfer dialog has no number of its own in the language files.
 constexpr int kDialogId = 0;
+
+/// setting.xml keys of the two safety steps of a write (older files lack them: both on).
+constexpr const char* kBackupKey = "backup_before_write";
+constexpr const char* kVerifyKey = "verify_after_write";
+/// Bytes a 9600-baud line moves in a second (ten bits a byte): the estimate until the
+/// transfer has run long enough to measure its own pace.
+constexpr int kLineBytesPerSecond = 960;
+
+QString StepText(FleetStep step) {
+    switch (step) {
+    case FleetStep::Backup:
+        return QStringLiteral("backing up the radio");
+    case FleetStep::Write:
+        return QStringLiteral("writing");
+    case FleetStep::Verify:
+        return QStringLiteral("verifying");
+    case FleetStep::Read:
+        return QStringLiteral("reading");
+    }
+    return QString();
+}
+
+/// The identification as a file name part: the 8 KB family's text, the 1 KB family's digits.
+std::string IdentificationTag(const FleetRadioState& state) {
+    std::string tag;
+    for (int i = 0; i < state.identificationLength; ++i) {
+        const std::uint8_t byte = state.identification[static_cast<std::size_t>(i)];
+        if (IsLargeModel(state.modelIndex)) {
+            if (byte < 0x20 || byte > 0x7E) {
+                break;
+            }
+            tag += static_cast<char>(byte);
+        } else {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", byte);
+            tag += hex;
+        }
+    }
+    return FileNamePart(tag);
+}
 
 } // namespace
 
@@ -30,6 +82,27 @@ CWRDlg::CWRDlg(CProgramApp& app, int direction, QWidget* parent)
     setWindowTitle(
         Q(LoadText(language, "DLG_WR", direction == kDirectionWrite ? "write" : "read", "")));
     m_ui->progress_1021->setRange(0, 100);
+    auto* box = qobject_cast<QVBoxLayout*>(layout());
+    if (direction == kDirectionWrite && box != nullptr) {
+        m_backupBox = new QCheckBox(QStringLiteral("&Back up the radio first"), this);
+        m_backupBox->setObjectName(QStringLiteral("backupFirst"));
+        m_backupBox->setAccessibleName(QStringLiteral("Back up the radio first"));
+        m_backupBox->setChecked(LoadInt(app.Settings(), "CONFIG", kBackupKey, 1) != 0);
+        m_verifyBox = new QCheckBox(QStringLiteral("&Verify after writing"), this);
+        m_verifyBox->setObjectName(QStringLiteral("verifyAfter"));
+        m_verifyBox->setAccessibleName(QStringLiteral("Verify after writing"));
+        m_verifyBox->setChecked(LoadInt(app.Settings(), "CONFIG", kVerifyKey, 1) != 0);
+        box->insertWidget(0, m_verifyBox);
+        box->insertWidget(0, m_backupBox);
+    }
+    m_detail = new QLabel(this);
+    m_detail->setObjectName(QStringLiteral("transferDetail"));
+    m_detail->setAccessibleName(QStringLiteral("Transfer progress"));
+    m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (box != nullptr) {
+        box->insertWidget(box->count() - 1, m_detail);
+    }
+    m_ui->progress_1021->setAccessibleName(windowTitle());
     ShowProgress(0);
     m_timer.setInterval(kPollMs);
     connect(&m_timer, &QTimer::timeout, this, &CWRDlg::OnTick);
@@ -41,6 +114,36 @@ CWRDlg::~CWRDlg() {
     // Gone by any path: the worker is told to stop; it keeps the job alive itself.
     if (m_job) {
         m_job->m_cancel = 1;
+    }
+    if (m_safe) {
+        // The safe write's workers stop at their next block; a timer of the application
+        // collects them, so closing the dialog never waits for the radio.
+        m_safe->Cancel();
+        std::shared_ptr<CFleetTransfer> rest(std::move(m_safe));
+        auto* reaper = new QTimer(&m_app);
+        connect(reaper, &QTimer::timeout, reaper, [reaper, rest] {
+            if (!rest->Poll(nullptr)) {
+                reaper->stop();
+                reaper->deleteLater();
+            }
+        });
+        reaper->start(kPollMs);
+    }
+}
+
+QString CWRDlg::DetailText() const {
+    return m_detail->text();
+}
+
+void CWRDlg::SetBackup(bool on) {
+    if (m_backupBox != nullptr) {
+        m_backupBox->setChecked(on);
+    }
+}
+
+void CWRDlg::SetVerify(bool on) {
+    if (m_verifyBox != nullptr) {
+        m_verifyBox->setChecked(on);
     }
 }
 
@@ -58,12 +161,22 @@ void CWRDlg::ShowProgress(int percent) {
 }
 
 void CWRDlg::Start() {
-    if (m_job) {
+    if (m_job || m_safe) {
         return;
     }
     CProgramDoc* doc = m_app.Doc();
     CApplicationState& state = m_app.State();
     const int factory = LoadInt(m_app.Settings(), "CONFIG", "factory", 0);
+    if (doc != nullptr && state.ModelIndex() >= 0 && state.ModelIndex() <= 4 &&
+        m_backupBox != nullptr) {
+        SaveInt(m_app.Settings(), "CONFIG", kBackupKey, m_backupBox->isChecked() ? 1 : 0);
+        SaveInt(m_app.Settings(), "CONFIG", kVerifyKey, m_verifyBox->isChecked() ? 1 : 0);
+        m_backupBox->setEnabled(false);
+        m_verifyBox->setEnabled(false);
+        if ((m_backupBox->isChecked() || m_verifyBox->isChecked()) && StartSafeWrite()) {
+            return;
+        }
+    }
     if (doc != nullptr && state.ModelIndex() >= 0 && state.ModelIndex() <= 4) {
         m_job = MakeTransferJob(*doc, m_app.SharedPort(), m_direction, factory != 0,
                                 state.AutoPort() != 0, state.Port(), TodayLocalDate());
@@ -89,7 +202,234 @@ bool CWRDlg::TryStartWorker() {
     return true;
 }
 
+bool CWRDlg::StartSafeWrite() {
+    CProgramDoc& doc = *m_app.Doc();
+    CApplicationState& state = m_app.State();
+    // A transfer left running by an earlier Exit must not hold the port.
+    m_app.Runner().CancelAndWait();
+    m_app.SharedPort().Close();
+    PrepareDocumentForWrite(doc, TodayLocalDate());
+    const int model = doc.ModelIndex();
+    const int readBytes = static_cast<int>(IsLargeModel(model) ? kImageSize : kSmallImageSize);
+    int writeBytes = 0;
+    for (const ByteRange& range : CloneWriteRanges(model)) {
+        writeBytes += range.end - range.begin;
+    }
+    std::vector<FleetStep> steps;
+    m_stepBytes.clear();
+    if (m_backupBox->isChecked()) {
+        steps.push_back(FleetStep::Backup);
+        m_stepBytes.push_back(readBytes);
+    }
+    steps.push_back(FleetStep::Write);
+    m_stepBytes.push_back(writeBytes);
+    if (m_verifyBox->isChecked()) {
+        steps.push_back(FleetStep::Verify);
+        m_stepBytes.push_back(readBytes);
+    }
+    const bool factory = LoadInt(m_app.Settings(), "CONFIG", "factory", 0) != 0;
+    m_safe = std::make_unique<CFleetTransfer>(steps, doc.RadioImage(), factory);
+    // A read checks the identification that a fresh document of the model carries.
+    CProgramDoc fresh(state.ProgramDir(), model, m_app.Language());
+    fresh.SetUserDir(state.UserDir());
+    fresh.InitNewImage(nullptr);
+    m_startPort = state.Port();
+    m_safe->AddRadio(state.Port(), model, fresh.RadioImage(), state.AutoPort() != 0);
+    m_safe->Start();
+    m_clock.start();
+    m_ui->button_1020->setEnabled(false);
+    ShowSafeProgress();
+    m_timer.start();
+    return true;
+}
+
+std::string CWRDlg::KeepBackup(const Image& image) {
+    const FleetRadioState& radio = m_safe->State(0);
+    CProgramDoc backup(m_app.State().ProgramDir(), radio.modelIndex, m_app.Language());
+    backup.SetUserDir(m_app.State().UserDir());
+    backup.InitNewImage(nullptr);
+    TakeReadImage(backup, image);
+    std::string stem = FileNamePart(m_app.State().DisplayModel());
+    if (const std::string tag = IdentificationTag(radio); !tag.empty()) {
+        stem += "-" + tag;
+    }
+    stem += "-" + S(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    std::string error;
+    const std::optional<std::string> path =
+        ReserveNewFile(UserDataDir() + "/backups", stem, ".dat", &error);
+    if (!path) {
+        return "no backup could be made (" + error + "); the radio was not changed";
+    }
+    if (!backup.WriteDataFile(*path).ok) {
+        ::unlink(path->c_str());
+        return "the backup " + *path + " could not be saved; the radio was not changed";
+    }
+    m_backupPath = Q(*path);
+    return std::string();
+}
+
+void CWRDlg::NoteSafePort() {
+    const int found = m_safe->State(0).portNumber;
+    if (found == m_startPort || found == m_shownPort) {
+        return;
+    }
+    m_shownPort = found;
+    m_app.State().SetPort(found);
+    if (CMainFrame* frame = m_app.Frame()) {
+        frame->ShowPortStatus(found);
+    }
+}
+
+void CWRDlg::ShowSafeProgress() {
+    const FleetRadioState& radio = m_safe->State(0);
+    const std::size_t steps = m_stepBytes.size();
+    const std::size_t index = std::min(radio.stepIndex, steps - 1);
+    const bool done = radio.outcome == FleetOutcome::Succeeded;
+    long long total = 0;
+    long long moved = 0;
+    for (std::size_t i = 0; i < steps; ++i) {
+        total += m_stepBytes[i];
+        if (i < index || done) {
+            moved += m_stepBytes[i];
+        }
+    }
+    const long long stepMoved = done ? m_stepBytes[index]
+                                     : static_cast<long long>(m_stepBytes[index]) *
+                                           std::clamp(radio.progress, 0, 100) / 100;
+    if (!done) {
+        moved += stepMoved;
+    }
+    ShowProgress(total > 0 ? static_cast<int>(moved * 100 / total) : 0);
+    const bool searching =
+        m_app.State().AutoPort() != 0 && radio.stepIndex == 0 && radio.progress == 0;
+    const QString port =
+        searching ? QStringLiteral("searching the ports") : Q(PortName(radio.portNumber));
+    const long long elapsed = m_clock.isValid() ? m_clock.elapsed() : 0;
+    // Until a second of the transfer has run, the line speed predicts the pace.
+    const long long perSecond =
+        elapsed >= 1000 && moved > 0 ? std::max(1LL, moved * 1000 / elapsed) : kLineBytesPerSecond;
+    const long long secondsLeft = (total - moved + perSecond - 1) / perSecond;
+    m_detail->setText(QStringLiteral("Step %1 of %2: %3 · %4 · %5 of %6 bytes · %7")
+                          .arg(index + 1)
+                          .arg(steps)
+                          .arg(StepText(radio.step))
+                          .arg(port)
+                          .arg(stepMoved)
+                          .arg(m_stepBytes[index])
+                          .arg(done ? QStringLiteral("done")
+                                    : QStringLiteral("about %1 s left").arg(secondsLeft)));
+}
+
+void CWRDlg::OnSafeTick() {
+    const bool busy = m_safe->Poll(
+        [this](std::size_t, FleetStep, const Image& image) { return KeepBackup(image); });
+    NoteSafePort();
+    ShowSafeProgress();
+    if (busy) {
+        return;
+    }
+    m_timer.stop();
+    m_safe->Wait();
+    const FleetRadioState& radio = m_safe->State(0);
+    if (radio.outcome == FleetOutcome::Succeeded) {
+        m_verified = m_verifyBox->isChecked();
+        // Stay a moment at 100 % so the user sees the write complete.
+        QTimer::singleShot(kDoneDelayMs, this, [this] { Finish(kSuccess); });
+    } else if (radio.outcome == FleetOutcome::Failed) {
+        FailSafe();
+    }
+}
+
+void CWRDlg::FailSafe() {
+    const FleetRadioState& radio = m_safe->State(0);
+    XmlDocument& language = m_app.Language();
+    QString reason;
+    switch (radio.failStatus) {
+    case kStatusPortError:
+        reason = Q(LoadText(language, "DLG_WR", "s_porterr", ""));
+        break;
+    case kStatusCommError:
+        reason = Q(LoadText(language, "DLG_WR", "s_commerr", ""));
+        break;
+    case kStatusReadIdError:
+        reason = Q(LoadText(language, "VIEW_MODEL", "modelerr", ""));
+        break;
+    case kStatusWriteIdError:
+        reason = Q(LoadText(language, "VIEW_MODEL", "banderr2", ""));
+        break;
+    default:
+        reason = Q(FleetFailureText(radio));
+        break;
+    }
+    if (radio.failStatus == kStatusPortError || radio.failStatus == kStatusCommError) {
+        const bool searched = m_app.State().AutoPort() != 0 && radio.stepIndex == 0;
+        const std::string why = PortDiagnosis(searched, radio.portNumber);
+        if (!why.empty()) {
+            reason += QStringLiteral("\n\n") + Q(why);
+        }
+    }
+    QString text;
+    switch (radio.step) {
+    case FleetStep::Backup:
+        text = QStringLiteral("Backing up the radio failed; the radio was not changed.");
+        break;
+    case FleetStep::Verify:
+        text = radio.differences > 0
+                   ? QStringLiteral("Verify after writing failed: the radio does not hold what "
+                                    "was written.")
+                   : QStringLiteral("Verify after writing failed; the write itself was "
+                                    "complete.");
+        break;
+    default:
+        text = QStringLiteral("Writing failed.");
+        break;
+    }
+    text += QStringLiteral("\n\n") + reason;
+    if (!m_backupPath.isEmpty() && radio.step != FleetStep::Backup) {
+        text += QStringLiteral("\n\nThe radio's memory before this write is kept in\n%1\nOpen "
+                               "that file and write it to put the radio back as it was.")
+                    .arg(m_backupPath);
+    }
+    QMessageBox::critical(this, Q(LoadText(language, "DLG_WR", "s_err", "")), text);
+    Finish(kFailure);
+}
+
+int CWRDlg::PartialWritePercent() const {
+    if (m_direction != kDirectionWrite) {
+        return -1;
+    }
+    if (m_safe) {
+        const FleetRadioState& radio = m_safe->State(0);
+        const bool cut = radio.step == FleetStep::Write && !radio.written && radio.progress > 0;
+        return cut ? radio.progress : -1;
+    }
+    if (!m_job) {
+        return -1;
+    }
+    const int percent = m_job->m_progress.load();
+    return percent > 0 && percent < 100 && m_job->m_status.load() != kStatusWriteDone ? percent
+                                                                                      : -1;
+}
+
+int CWRDlg::IdentificationFailurePort() const {
+    if (m_safe) {
+        const FleetRadioState& radio = m_safe->State(0);
+        const bool refused =
+            radio.outcome == FleetOutcome::Failed &&
+            (radio.failStatus == kStatusReadIdError || radio.failStatus == kStatusWriteIdError);
+        return refused && m_app.State().AutoPort() == 0 ? radio.portNumber : -1;
+    }
+    if (m_job && m_job->m_autoSearch.load() == 0 && TransferFailedAtIdentification(*m_job)) {
+        return m_job->m_portNumber.load();
+    }
+    return -1;
+}
+
 void CWRDlg::OnTick() {
+    if (m_safe) {
+        OnSafeTick();
+        return;
+    }
     if (!m_job || !TryStartWorker()) {
         return;
     }
@@ -172,7 +512,9 @@ void CWRDlg::FinishRead() {
     ShowProgress(m_job->m_progress.load());
     // The worker set its final status as its last act; the copy is ours now.
     m_app.Runner().Wait();
-    if (CProgramDoc* doc = m_app.Doc()) {
+    if (m_keepImageOnly) {
+        m_readImage = m_job->m_image; // Compare with Radio: the document stays as it is
+    } else if (CProgramDoc* doc = m_app.Doc()) {
         const Image before = doc->RadioImage();
         TakeReadImage(*doc, m_job->m_image);
         m_app.Editor().Replaced(windowTitle(), before); // one undoable step
@@ -190,7 +532,7 @@ void CWRDlg::Finish(int result) {
     // it used is closed.
     m_app.Runner().Wait();
     m_app.SharedPort().Close();
-    if (m_direction == kDirectionWrite && m_job) {
+    if (m_direction == kDirectionWrite && (m_job || m_safe)) {
         m_app.Editor().NoteChanged(); // the views show the date the write stamped
     }
     done(result);
@@ -203,6 +545,9 @@ void CWRDlg::Exit() {
     m_ended = true;
     if (m_job) {
         m_job->m_cancel = 1;
+    }
+    if (m_safe) {
+        m_safe->Cancel();
     }
     m_timer.stop();
     done(kExit); // never waits: the worker stops after its current block
