@@ -16,7 +16,8 @@ int RunPorts(CCliSession&, const CCommandLine&) {
     int usable = 0;
     for (const PortInfo& info : ports) {
         if (info.error == PortError::None) {
-            std::printf("%-7s %s\n", PortName(info.port).c_str(), info.device.c_str());
+            std::printf("%-7s %s%s\n", PortName(info.port).c_str(), info.device.c_str(),
+                        info.adapter.empty() ? "" : ("  " + info.adapter).c_str());
             ++usable;
         }
     }

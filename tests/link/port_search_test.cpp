@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "link/port_names.h"
@@ -13,6 +14,7 @@
 #include "port_dir.h"
 #include "pty_pair.h"
 #include "sim_process.h"
+#include "temp_dir.h"
 
 namespace torvak::test {
 namespace {
@@ -149,3 +151,49 @@ TEST(PortStatusText, AutomaticSearchOrFixedPort) {
 
 } // namespace
 } // namespace torvak::test
+
+// The adapter behind a port as the kernel lists it: a USB serial adapter (through a COM link
+// to its device) is named by maker, product and ids, parts the kernel lacks are left out, and a
+// device that is not on USB has no name.
+TEST(PortAdapterName, FromTheUsbDeviceThatOwnsTheTty) {
+    torvak::test::CTempDir sys;
+    namespace fs = std::filesystem;
+    auto usbDevice = [&](const std::string& dir, const std::string& maker,
+                         const std::string& product) {
+        fs::create_directories(sys.File(dir + "/1-1:1.0"));
+        sys.Write(dir + "/idVendor", "1a2b\n");
+        sys.Write(dir + "/idProduct", "3c4d\n");
+        if (!maker.empty())
+            sys.Write(dir + "/manufacturer", maker + "\n");
+        if (!product.empty())
+            sys.Write(dir + "/product", product + "\n");
+    };
+    auto tty = [&](const std::string& name, const std::string& target) {
+        fs::create_directories(sys.File("class/tty/" + name));
+        fs::create_directory_symlink(sys.File(target), sys.File("class/tty/" + name + "/device"));
+    };
+    usbDevice("devices/usb1/1-1", "Example Corp", "USB-Serial Cable");
+    tty("ttyUSB0", "devices/usb1/1-1/1-1:1.0");
+    usbDevice("devices/usb1/1-2", "", "");
+    tty("ttyACM3", "devices/usb1/1-2/1-1:1.0");
+    fs::create_directories(sys.File("devices/platform/serial8250"));
+    tty("ttyS0", "devices/platform/serial8250");
+    // A COM link to the device leads to the same name.
+    fs::create_directories(sys.File("dev"));
+    sys.Write("dev/ttyUSB0", "");
+    fs::create_symlink(sys.File("dev/ttyUSB0"), sys.File("COM33"));
+
+    struct Case {
+        std::string device;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {"/dev/ttyUSB0", "Example Corp USB-Serial Cable (1a2b:3c4d)"},
+        {sys.File("COM33"), "Example Corp USB-Serial Cable (1a2b:3c4d)"},
+        {"/dev/ttyACM3", "USB 1a2b:3c4d"},
+        {"/dev/ttyS0", ""},
+        {"/dev/ttyUSB9", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(torvak::PortAdapterName(c.device, sys.Path()), c.name) << c.device;
+}

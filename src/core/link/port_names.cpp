@@ -1,6 +1,8 @@
 #include "port_names.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace torvak {
@@ -54,6 +56,51 @@ std::string PortLabel(int port) {
     return device.empty() ? PortName(port) : PortName(port) + " \u2014 " + device;
 }
 
+namespace {
+
+/// The first line of a small sysfs attribute file, "" when it cannot be read.
+std::string Attribute(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+std::string PortAdapterName(const std::string& device, const std::string& sysRoot) {
+    namespace fs = std::filesystem;
+    std::error_code code;
+    // A COM link or /dev/serial/by-id name leads to the kernel's tty name.
+    fs::path tty = fs::canonical(device, code);
+    if (code)
+        tty = device;
+    const std::string name = tty.filename().string();
+    if (name.empty())
+        return "";
+    const fs::path root = fs::weakly_canonical(sysRoot, code);
+    fs::path dir = fs::canonical(fs::path(sysRoot) / "class" / "tty" / name / "device", code);
+    if (code)
+        return "";
+    // Up from the tty's interface to the USB device, which carries the vendor and product ids.
+    for (int depth = 0; depth < 16 && dir.has_relative_path() && dir != root; ++depth) {
+        if (fs::exists(dir / "idVendor", code)) {
+            const std::string maker = Attribute(dir / "manufacturer");
+            const std::string product = Attribute(dir / "product");
+            std::string text = maker;
+            if (!product.empty())
+                text += (text.empty() ? "" : " ") + product;
+            const std::string ids =
+                Attribute(dir / "idVendor") + ":" + Attribute(dir / "idProduct");
+            return text.empty() ? "USB " + ids : text + " (" + ids + ")";
+        }
+        dir = dir.parent_path();
+    }
+    return "";
+}
+
 std::vector<PortInfo> ListPorts(bool withFailures) {
     std::vector<PortInfo> ports;
     for (int port = kFirstPort; port <= kLastPort; ++port) {
@@ -62,7 +109,7 @@ std::vector<PortInfo> ListPorts(bool withFailures) {
             continue;
         }
         CSerial serial;
-        PortInfo info{port, device, PortError::None};
+        PortInfo info{port, device, PortError::None, PortAdapterName(device)};
         if (serial.Open(port)) {
             serial.Close();
             ports.push_back(info);

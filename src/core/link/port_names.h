@@ -26,7 +26,13 @@ struct PortInfo {
     int port = 0;
     std::string device;
     PortError error = PortError::None; ///< None: the port opened (and was closed again)
+    std::string adapter;               ///< what the system knows of a USB adapter behind it, or ""
 };
+
+/// The USB adapter behind a serial device as the kernel describes it under `sysRoot`
+/// (normally /sys): "maker product (vendor:product)" from the USB device that owns the tty,
+/// with the parts it lacks left out; "" for a device that is not on USB or unknown there.
+std::string PortAdapterName(const std::string& device, const std::string& sysRoot = "/sys");
 
 /// Tries every port 1..255 with a private CSerial: the ports that open now (error None) and,
 /// when `withFailures` is set, those whose device exists but fails to open, with the reason.

@@ -129,6 +129,9 @@ void CFleetDlg::FillPorts() {
     m_ports->clear();
     for (const PortInfo& info : ListPorts(true)) {
         QString label = Q(PortLabel(info.port));
+        if (!info.adapter.empty()) {
+            label += QStringLiteral(" — ") + Q(info.adapter);
+        }
         auto* item = new QListWidgetItem(m_ports);
         item->setData(Qt::UserRole, info.port);
         if (info.error == PortError::None) {

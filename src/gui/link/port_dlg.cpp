@@ -23,6 +23,9 @@ PortDlg::PortDlg(XmlDocument& language, bool autoport, int port, QWidget* parent
         const QString resolved = QFileInfo(device).canonicalFilePath();
         QString label = Q(PortName(info.port)) + QStringLiteral(" — ") +
                         (resolved.isEmpty() ? device : resolved);
+        if (!info.adapter.empty()) {
+            label += QStringLiteral(" — ") + Q(info.adapter);
+        }
         if (info.error == PortError::None) {
             m_ui->list_1105->addItem(label, info.port);
             continue;
@@ -31,6 +34,7 @@ PortDlg::PortDlg(XmlDocument& language, bool autoport, int port, QWidget* parent
         const QString reason = Q(PortErrorText(info.error, std::string()));
         label += QStringLiteral(" (") + reason.section(QStringLiteral(": "), 1) + QLatin1Char(')');
         m_ui->list_1105->addItem(label, info.port);
+        m_ui->list_1105->setItemData(m_ui->list_1105->count() - 1, reason, Qt::ToolTipRole);
         if (items != nullptr) {
             items->item(m_ui->list_1105->count() - 1)->setEnabled(false);
         }
