@@ -15,29 +15,41 @@
 #include "link/wr_dlg.h"
 #include "radio/program_doc.h"
 #include "text/dialog_texts.h"
+#include "text/text_catalogue.h"
 
 namespace torvak {
 
-CCompareDlg::CCompareDlg(const std::vector<FieldDifference>& differences, const QString& port,
-                         QWidget* parent)
+namespace {
+
+/// A text of the dialog: the language file's, else the built-in English one.
+QString Text(XmlDocument& language, const char* key, const char* english) {
+    return Q(LoadText(language, "DLG_COMPARE", key, english));
+}
+
+} // namespace
+
+CCompareDlg::CCompareDlg(XmlDocument& language, const std::vector<FieldDifference>& differences,
+                         const QString& port, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Compare with Radio"));
+    setWindowTitle(Text(language, "title", "Compare with Radio"));
     auto* layout = new QVBoxLayout(this);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("compareSummary"));
     m_summary->setWordWrap(true);
-    m_summary->setText(
-        differences.empty()
-            ? QStringLiteral("The radio on %1 holds what the document holds: a write changes "
-                             "nothing but the programming date.")
-                  .arg(port)
-            : QStringLiteral("%1 fields of the radio on %2 differ from the document. A write "
-                             "would change them as listed.")
-                  .arg(differences.size())
-                  .arg(port));
+    m_summary->setText(differences.empty()
+                           ? Text(language, "s_same",
+                                  "The radio on %1 holds what the document holds: a write "
+                                  "changes nothing but the programming date.")
+                                 .arg(port)
+                           : Text(language, "s_differ",
+                                  "%1 fields of the radio on %2 differ from the document. A "
+                                  "write would change them as listed.")
+                                 .arg(differences.size())
+                                 .arg(port));
     m_rows = new QStandardItemModel(0, 3, this);
-    m_rows->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("In the radio"),
-                                       QStringLiteral("In the document")});
+    m_rows->setHorizontalHeaderLabels({Text(language, "col_field", "Field"),
+                                       Text(language, "col_radio", "In the radio"),
+                                       Text(language, "col_doc", "In the document")});
     for (const FieldDifference& d : differences) {
         QString after = Q(d.after);
         if (!d.note.empty()) {
@@ -48,7 +60,7 @@ CCompareDlg::CCompareDlg(const std::vector<FieldDifference>& differences, const 
     }
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("compareRows"));
-    m_table->setAccessibleName(QStringLiteral("Differences"));
+    m_table->setAccessibleName(Text(language, "s_rows", "Differences"));
     m_table->setModel(m_rows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -57,9 +69,9 @@ CCompareDlg::CCompareDlg(const std::vector<FieldDifference>& differences, const 
     m_table->resizeColumnsToContents();
     m_summary->setBuddy(m_table);
 
-    auto* write = new QPushButton(QStringLiteral("&Write to Radio..."), this);
+    auto* write = new QPushButton(Text(language, "write", "&Write to Radio..."), this);
     write->setObjectName(QStringLiteral("compareWrite"));
-    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    auto* close = new QPushButton(Text(language, "close", "&Close"), this);
     close->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -94,7 +106,8 @@ void CCompareDlg::Run(CProgramApp& app) {
     // The radio is read as Program/Read reads it, but its image stays out of the document.
     CWRDlg reader(app, kDirectionRead, app.Frame());
     reader.KeepReadImageOnly();
-    reader.setWindowTitle(QStringLiteral("Compare with Radio"));
+    reader.setWindowTitle(
+        Q(LoadText(app.Language(), "DLG_COMPARE", "title", "Compare with Radio")));
     if (reader.exec() != CWRDlg::kSuccess) {
         return;
     }
@@ -104,7 +117,7 @@ void CCompareDlg::Run(CProgramApp& app) {
     app.Frame()->ShowMessage(QStringLiteral("Compared the radio on %1: %2 fields differ")
                                  .arg(port)
                                  .arg(differences.size()));
-    CCompareDlg dialog(differences, port, app.Frame());
+    CCompareDlg dialog(app.Language(), differences, port, app.Frame());
     if (dialog.exec() == kWriteNext) {
         app.OnCommand(cmd::kWrite);
     }

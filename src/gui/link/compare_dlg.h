@@ -17,6 +17,7 @@ class QTableView;
 namespace torvak {
 
 class CProgramApp;
+class XmlDocument;
 
 class CCompareDlg : public QDialog {
     Q_OBJECT
@@ -28,8 +29,8 @@ public:
     static void Run(CProgramApp& app);
 
     /// Shows `differences` (before: the radio, after: the document) read on `port`.
-    CCompareDlg(const std::vector<FieldDifference>& differences, const QString& port,
-                QWidget* parent);
+    CCompareDlg(XmlDocument& language, const std::vector<FieldDifference>& differences,
+                const QString& port, QWidget* parent);
 
     /// The listed rows: place, the radio's text, the document's text.
     int RowCount() const;

@@ -39,16 +39,21 @@ constexpr const char* kVerifyKey = "verify_after_write";
 /// transfer has run long enough to measure its own pace.
 constexpr int kLineBytesPerSecond = 960;
 
-QString StepText(FleetStep step) {
+/// A text of the transfer dialog: the language file's, else the built-in English one.
+QString Text(XmlDocument& language, const char* key, const char* english) {
+    return Q(LoadText(language, "DLG_WR", key, english));
+}
+
+QString StepText(XmlDocument& language, FleetStep step) {
     switch (step) {
     case FleetStep::Backup:
-        return QStringLiteral("backing up the radio");
+        return Text(language, "s_stepbackup", "backing up the radio");
     case FleetStep::Write:
-        return QStringLiteral("writing");
+        return Text(language, "s_stepwrite", "writing");
     case FleetStep::Verify:
-        return QStringLiteral("verifying");
+        return Text(language, "s_stepverify", "verifying");
     case FleetStep::Read:
-        return QStringLiteral("reading");
+        return Text(language, "s_stepread", "reading");
     }
     return QString();
 }
@@ -84,20 +89,20 @@ CWRDlg::CWRDlg(CProgramApp& app, int direction, QWidget* parent)
     m_ui->progress_1021->setRange(0, 100);
     auto* box = qobject_cast<QVBoxLayout*>(layout());
     if (direction == kDirectionWrite && box != nullptr) {
-        m_backupBox = new QCheckBox(QStringLiteral("&Back up the radio first"), this);
+        m_backupBox = new QCheckBox(Text(language, "s_backup", "&Back up the radio first"), this);
         m_backupBox->setObjectName(QStringLiteral("backupFirst"));
-        m_backupBox->setAccessibleName(QStringLiteral("Back up the radio first"));
+        m_backupBox->setAccessibleName(m_backupBox->text().remove(QLatin1Char('&')));
         m_backupBox->setChecked(LoadInt(app.Settings(), "CONFIG", kBackupKey, 1) != 0);
-        m_verifyBox = new QCheckBox(QStringLiteral("&Verify after writing"), this);
+        m_verifyBox = new QCheckBox(Text(language, "s_verify", "&Verify after writing"), this);
         m_verifyBox->setObjectName(QStringLiteral("verifyAfter"));
-        m_verifyBox->setAccessibleName(QStringLiteral("Verify after writing"));
+        m_verifyBox->setAccessibleName(m_verifyBox->text().remove(QLatin1Char('&')));
         m_verifyBox->setChecked(LoadInt(app.Settings(), "CONFIG", kVerifyKey, 1) != 0);
         box->insertWidget(0, m_verifyBox);
         box->insertWidget(0, m_backupBox);
     }
     m_detail = new QLabel(this);
     m_detail->setObjectName(QStringLiteral("transferDetail"));
-    m_detail->setAccessibleName(QStringLiteral("Transfer progress"));
+    m_detail->setAccessibleName(Text(language, "s_progress", "Transfer progress"));
     m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     if (box != nullptr) {
         box->insertWidget(box->count() - 1, m_detail);
@@ -302,22 +307,24 @@ void CWRDlg::ShowSafeProgress() {
     ShowProgress(total > 0 ? static_cast<int>(moved * 100 / total) : 0);
     const bool searching =
         m_app.State().AutoPort() != 0 && radio.stepIndex == 0 && radio.progress == 0;
-    const QString port =
-        searching ? QStringLiteral("searching the ports") : Q(PortName(radio.portNumber));
+    XmlDocument& language = m_app.Language();
+    const QString port = searching ? Text(language, "s_searching", "searching the ports")
+                                   : Q(PortName(radio.portNumber));
     const long long elapsed = m_clock.isValid() ? m_clock.elapsed() : 0;
     // Until a second of the transfer has run, the line speed predicts the pace.
     const long long perSecond =
         elapsed >= 1000 && moved > 0 ? std::max(1LL, moved * 1000 / elapsed) : kLineBytesPerSecond;
     const long long secondsLeft = (total - moved + perSecond - 1) / perSecond;
-    m_detail->setText(QStringLiteral("Step %1 of %2: %3 · %4 · %5 of %6 bytes · %7")
-                          .arg(index + 1)
-                          .arg(steps)
-                          .arg(StepText(radio.step))
-                          .arg(port)
-                          .arg(stepMoved)
-                          .arg(m_stepBytes[index])
-                          .arg(done ? QStringLiteral("done")
-                                    : QStringLiteral("about %1 s left").arg(secondsLeft)));
+    const QString step = Text(language, "s_step", "Step %1 of %2: %3")
+                             .arg(index + 1)
+                             .arg(steps)
+                             .arg(StepText(language, radio.step));
+    const QString bytes =
+        Text(language, "s_bytes", "%1 of %2 bytes").arg(stepMoved).arg(m_stepBytes[index]);
+    const QString left = done ? Text(language, "s_done", "done")
+                              : Text(language, "s_left", "about %1 s left").arg(secondsLeft);
+    m_detail->setText(step + QStringLiteral(" · ") + port + QStringLiteral(" · ") + bytes +
+                      QStringLiteral(" · ") + left);
 }
 
 void CWRDlg::OnSafeTick() {
@@ -371,23 +378,27 @@ void CWRDlg::FailSafe() {
     QString text;
     switch (radio.step) {
     case FleetStep::Backup:
-        text = QStringLiteral("Backing up the radio failed; the radio was not changed.");
+        text = Text(language, "s_backupfail",
+                    "Backing up the radio failed; the radio was not changed.");
         break;
     case FleetStep::Verify:
         text = radio.differences > 0
-                   ? QStringLiteral("Verify after writing failed: the radio does not hold what "
-                                    "was written.")
-                   : QStringLiteral("Verify after writing failed; the write itself was "
-                                    "complete.");
+                   ? Text(language, "s_verifydiff",
+                          "Verify after writing failed: the radio does not hold what was "
+                          "written.")
+                   : Text(language, "s_verifyfail",
+                          "Verify after writing failed; the write itself was complete.");
         break;
     default:
-        text = QStringLiteral("Writing failed.");
+        text = Text(language, "s_writefail", "Writing failed.");
         break;
     }
     text += QStringLiteral("\n\n") + reason;
     if (!m_backupPath.isEmpty() && radio.step != FleetStep::Backup) {
-        text += QStringLiteral("\n\nThe radio's memory before this write is kept in\n%1\nOpen "
-                               "that file and write it to put the radio back as it was.")
+        text += QStringLiteral("\n\n") +
+                Text(language, "s_keptin",
+                     "The radio's memory before this write is kept in\n%1\nOpen that file "
+                     "and write it to put the radio back as it was.")
                     .arg(m_backupPath);
     }
     QMessageBox::critical(this, Q(LoadText(language, "DLG_WR", "s_err", "")), text);
