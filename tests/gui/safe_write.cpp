@@ -252,7 +252,10 @@ void TestSafeWrite::compareListsExactlyTheChangedFields() {
     QCOMPARE(int(rows.size()), 2);
     QCOMPARE(rows[0][0], QStringLiteral("channel %1 Name").arg(channel));
     QCOMPARE(rows[0][2], QString::fromStdString(changed.Name()));
-    QCOMPARE(rows[1][0], QStringLiteral("setting squelch"));
+    // A setting shows with the caption its form gives it.
+    QVERIFY2(rows[1][0].endsWith(QStringLiteral(" (setting squelch)")) &&
+                 !rows[1][0].startsWith(QStringLiteral(" (")),
+             qPrintable(rows[1][0]));
     // Comparing changed neither the document nor the radio.
     QVERIFY(app.Doc()->RadioImage() == document);
     QVERIFY(ReadRadio(app) == radio);

@@ -10,6 +10,7 @@
 #include "settings/setting_access.h"
 #include "settings/settings_table.h"
 #include "testmode/alignment_map.h"
+#include "text/text_catalogue.h"
 #include "util/display_text.h"
 
 namespace torvak {
@@ -27,6 +28,20 @@ std::string Shown(const SettingInfo& info, const std::string& text) {
     if (!text.empty())
         return text;
     return IsListSetting(info) ? "(no item)" : "(empty)";
+}
+
+/// The caption the setting's form shows, without its mnemonic and colon.
+std::string Caption(XmlDocument& language, const SettingInfo& info) {
+    if (info.captionSection.empty() || info.controlId == 0)
+        return "";
+    std::string caption;
+    for (const char c :
+         LoadText(language, info.captionSection, "id_" + std::to_string(info.controlId), ""))
+        if (c != '&')
+            caption += c;
+    while (!caption.empty() && (caption.back() == ':' || caption.back() == ' '))
+        caption.pop_back();
+    return caption;
 }
 
 std::string Summary(const std::vector<ChannelFieldText>& fields) {
@@ -53,14 +68,14 @@ void DiffChannels(const Image& a, const Image& b, int model, XmlDocument& langua
         const std::string place = "channel " + std::to_string(n);
         if (!inA || !inB) {
             // A channel only one side holds: one entry with its fields.
-            out.push_back(
-                {place, inA ? Summary(fieldsA) : "empty", inB ? Summary(fieldsB) : "empty", ""});
+            out.push_back({place, inA ? Summary(fieldsA) : "empty",
+                           inB ? Summary(fieldsB) : "empty", "", ""});
             continue;
         }
         for (std::size_t i = 0; i < fieldsA.size() && i < fieldsB.size(); ++i) {
             if (fieldsA[i].text != fieldsB[i].text)
                 out.push_back(
-                    {place + " " + fieldsA[i].name, fieldsA[i].text, fieldsB[i].text, ""});
+                    {place + " " + fieldsA[i].name, fieldsA[i].text, fieldsB[i].text, "", ""});
         }
     }
 }
@@ -74,7 +89,8 @@ void DiffSettings(const Image& a, const Image& b, int model, XmlDocument& langua
         const std::string textB = GetSettingText(b, language, model, info);
         // Two stored values can show as one text (an unused fill, a channel not offered).
         out.push_back({"setting " + info.name, Shown(info, textA), Shown(info, textB),
-                       textA == textB ? "shown alike, stored differently" : ""});
+                       textA == textB ? std::string("shown alike, stored differently") : "",
+                       Caption(language, info)});
     }
 }
 
@@ -84,7 +100,7 @@ void DiffAlignment(const Image& a, const Image& b, int model, std::vector<FieldD
     auto word = [&out](const char* name, int x, int y) {
         if (x != y)
             out.push_back(
-                {std::string("alignment ") + name, std::to_string(x), std::to_string(y), ""});
+                {std::string("alignment ") + name, std::to_string(x), std::to_string(y), "", ""});
     };
     word("btt_adj", blockA.bttAdj, blockB.bttAdj);
     word("freq_adj", blockA.freqAdj, blockB.freqAdj);
@@ -92,7 +108,7 @@ void DiffAlignment(const Image& a, const Image& b, int model, std::vector<FieldD
         for (int p = 0; p < kAlignPoints; ++p) {
             if (x[p] != y[p])
                 out.push_back({std::string("alignment ") + name + " P" + std::to_string(p + 1),
-                               std::to_string(x[p]), std::to_string(y[p]), ""});
+                               std::to_string(x[p]), std::to_string(y[p]), "", ""});
         }
     };
     points("TX_PWR_HI", blockA.txPwrHi, blockB.txPwrHi);

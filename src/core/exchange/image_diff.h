@@ -16,11 +16,16 @@ struct FleetRadioState;
 
 /// One field that differs: where it is and its text on either side.
 struct FieldDifference {
-    std::string place; ///< "channel 3 RX", "channel 5", "setting squelch", "alignment RX_SQL P2"
-    std::string
-        before;        ///< the text in the first image ("empty" for a channel only the other holds)
-    std::string after; ///< the text in the second image
-    std::string note;  ///< "" or why two equal texts are listed ("shown alike, stored differently")
+    /// "channel 3 RX", "channel 5", "setting squelch", "alignment RX_SQL P2"
+    std::string place;
+    /// The text in the first image ("empty" for a channel only the other one holds).
+    std::string before;
+    /// The text in the second image.
+    std::string after;
+    /// "" or why two equal texts are listed ("shown alike, stored differently").
+    std::string note;
+    /// Settings: the form's caption in the language ("Squelch Level"); "" otherwise.
+    std::string caption;
 };
 
 /// Every channel field, setting and alignment value of `modelIndex` that differs between

@@ -55,8 +55,12 @@ CCompareDlg::CCompareDlg(XmlDocument& language, const std::vector<FieldDifferenc
         if (!d.note.empty()) {
             after += QStringLiteral(" (") + Q(d.note) + QLatin1Char(')');
         }
-        m_rows->appendRow({new QStandardItem(Q(d.place)), new QStandardItem(Q(d.before)),
-                           new QStandardItem(after)});
+        // A setting shows as its form names it, with the name the command line uses.
+        const QString place =
+            d.caption.empty() ? Q(d.place)
+                              : Q(d.caption) + QStringLiteral(" (") + Q(d.place) + QLatin1Char(')');
+        m_rows->appendRow(
+            {new QStandardItem(place), new QStandardItem(Q(d.before)), new QStandardItem(after)});
     }
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("compareRows"));

@@ -1,9 +1,6 @@
 #include "link/fleet_dlg.h"
 
 #include <QCheckBox>
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,7 +8,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -20,6 +16,7 @@
 #include "frame/main_frame.h"
 #include "link/fleet_transfer.h"
 #include "link/port_names.h"
+#include "link/radio_backup.h"
 #include "link/radio_detect.h"
 #include "link/transfer_steps.h"
 #include "radio/program_doc.h"
@@ -32,26 +29,6 @@ namespace {
 
 constexpr int kPollMs = 20;
 enum Column { kPortColumn, kResultColumn, kIdentColumn, kBackupColumn, kColumnCount };
-
-/// `$XDG_DATA_HOME/torvak-cps/backups` (made when missing).
-QString BackupFolder() {
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    }
-    const QString folder = base + QStringLiteral("/torvak-cps/backups");
-    QDir().mkpath(folder);
-    return folder;
-}
-
-/// A path in `folder` that does not exist yet: `<stem>.dat`, else `<stem>-2.dat`, ...
-QString NewFilePath(const QString& folder, const QString& stem) {
-    QString path = folder + QLatin1Char('/') + stem + QStringLiteral(".dat");
-    for (int n = 2; QFileInfo::exists(path); ++n) {
-        path = folder + QLatin1Char('/') + stem + QStringLiteral("-%1.dat").arg(n);
-    }
-    return path;
-}
 
 QString StepName(FleetStep step) {
     switch (step) {
@@ -223,23 +200,9 @@ void CFleetDlg::OnTick() {
     if (!m_fleet) {
         return;
     }
-    const int model = m_app.State().ModelIndex();
-    const CFleetTransfer::ImageHandler keepBackup = [this, model](std::size_t radio, FleetStep,
-                                                                  const Image& image) {
-        CProgramDoc backup(m_app.State().ProgramDir(), model, m_app.Language());
-        backup.InitNewImage(nullptr);
-        TakeReadImage(backup, image);
-        const QString path = NewFilePath(
-            BackupFolder(),
-            QStringLiteral("%1-COM%2-%3")
-                .arg(Q(m_app.State().DisplayModel()))
-                .arg(m_radioPorts[radio])
-                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
-        if (!backup.WriteDataFile(S(path)).ok) {
-            return "the backup " + S(path) + " could not be saved; the radio was not changed";
-        }
-        m_backups[radio] = path;
-        return std::string();
+    const CFleetTransfer::ImageHandler keepBackup = [this](std::size_t radio, FleetStep,
+                                                           const Image& image) {
+        return KeepRadioBackup(m_app, m_fleet->State(radio), image, m_backups[radio]);
     };
     const bool still = m_fleet->Poll(keepBackup);
     ShowStates();

@@ -2,20 +2,17 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QLabel>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
-#include <unistd.h>
-
 #include "app/program_app.h"
-#include "app/program_dir.h"
 #include "exchange/image_diff.h"
 #include "frame/main_frame.h"
 #include "link/fleet_transfer.h"
 #include "link/image_compare.h"
 #include "link/port_names.h"
+#include "link/radio_backup.h"
 #include "link/radio_detect.h"
 #include "link/transfer_job.h"
 #include "link/transfer_runner.h"
@@ -23,7 +20,6 @@
 #include "text/dialog_texts.h"
 #include "text/text_catalogue.h"
 #include "ui_form_wr_dlg.h"
-#include "util/file_io.h"
 
 namespace torvak {
 
@@ -56,25 +52,6 @@ QString StepText(XmlDocument& language, FleetStep step) {
         return Text(language, "s_stepread", "reading");
     }
     return QString();
-}
-
-/// The identification as a file name part: the 8 KB family's text, the 1 KB family's digits.
-std::string IdentificationTag(const FleetRadioState& state) {
-    std::string tag;
-    for (int i = 0; i < state.identificationLength; ++i) {
-        const std::uint8_t byte = state.identification[static_cast<std::size_t>(i)];
-        if (IsLargeModel(state.modelIndex)) {
-            if (byte < 0x20 || byte > 0x7E) {
-                break;
-            }
-            tag += static_cast<char>(byte);
-        } else {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02X", byte);
-            tag += hex;
-        }
-    }
-    return FileNamePart(tag);
 }
 
 } // namespace
@@ -248,31 +225,6 @@ bool CWRDlg::StartSafeWrite() {
     return true;
 }
 
-std::string CWRDlg::KeepBackup(const Image& image) {
-    const FleetRadioState& radio = m_safe->State(0);
-    CProgramDoc backup(m_app.State().ProgramDir(), radio.modelIndex, m_app.Language());
-    backup.SetUserDir(m_app.State().UserDir());
-    backup.InitNewImage(nullptr);
-    TakeReadImage(backup, image);
-    std::string stem = FileNamePart(m_app.State().DisplayModel());
-    if (const std::string tag = IdentificationTag(radio); !tag.empty()) {
-        stem += "-" + tag;
-    }
-    stem += "-" + S(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    std::string error;
-    const std::optional<std::string> path =
-        ReserveNewFile(UserDataDir() + "/backups", stem, ".dat", &error);
-    if (!path) {
-        return "no backup could be made (" + error + "); the radio was not changed";
-    }
-    if (!backup.WriteDataFile(*path).ok) {
-        ::unlink(path->c_str());
-        return "the backup " + *path + " could not be saved; the radio was not changed";
-    }
-    m_backupPath = Q(*path);
-    return std::string();
-}
-
 void CWRDlg::NoteSafePort() {
     const int found = m_safe->State(0).portNumber;
     if (found == m_startPort || found == m_shownPort) {
@@ -328,8 +280,9 @@ void CWRDlg::ShowSafeProgress() {
 }
 
 void CWRDlg::OnSafeTick() {
-    const bool busy = m_safe->Poll(
-        [this](std::size_t, FleetStep, const Image& image) { return KeepBackup(image); });
+    const bool busy = m_safe->Poll([this](std::size_t, FleetStep, const Image& image) {
+        return KeepRadioBackup(m_app, m_safe->State(0), image, m_backupPath);
+    });
     NoteSafePort();
     ShowSafeProgress();
     if (busy) {

@@ -90,7 +90,6 @@ private:
     void OnSafeTick();
     void ShowSafeProgress();
     void FailSafe();
-    std::string KeepBackup(const Image& image);
     void NoteSafePort();
 
     CProgramApp& m_app;

@@ -4,11 +4,14 @@
 //   torvak-cps-screenshots OUTDIR [--app-dir DIR]
 //   torvak-cps-screenshots OUTDIR --settings-only [--app-dir DIR]
 //   torvak-cps-screenshots OUTDIR --channels [--app-dir DIR]
+//   torvak-cps-screenshots OUTDIR --safe-write [--app-dir DIR]
 //
 // --settings-only pictures just the settings windows of the run's model (named after the
 // model), so that a second run with another model adds its windows. With --channels it
 // saves only the channel table and the channel dialog of the settings' model and language,
-// as channel_table_<model>[_<lang>].png.
+// as channel_table_<model>[_<lang>].png. With --safe-write it saves the write dialog
+// while a write with backup and verify runs, Compare with Radio and the port dialog, as
+// write_safe[_<lang>][_200].png, compare[...].png and port[...].png.
 
 #include <QApplication>
 #include <QDir>
@@ -32,11 +35,17 @@
 #include "channels/channel_table_model.h"
 #include "channels/channel_view.h"
 #include "channels/dlg_ch_edit.h"
+#include "exchange/image_diff.h"
 #include "frame/child_frame.h"
 #include "frame/main_frame.h"
+#include "link/compare_dlg.h"
 #include "link/port_dlg.h"
 #include "link/transfer_job.h"
 #include "link/wr_dlg.h"
+#include "radio/field_codecs.h"
+#include "radio/program_doc.h"
+#include "settings/setting_access.h"
+#include "settings/settings_table.h"
 #include "testmode/battery_monitor.h"
 #include "testmode/dlg_batt.h"
 #include "testmode/dlg_power_adjust.h"
@@ -44,8 +53,6 @@
 #include "testmode/gui_alignment_operator.h"
 #include "testmode/power_adjuster.h"
 #include "testmode/test_mode_commands.h"
-#include "radio/field_codecs.h"
-#include "radio/program_doc.h"
 #include "text/dlg_lang.h"
 #include "views/dlg_dis_stun.h"
 
@@ -254,6 +261,81 @@ bool SaveChannels(CProgramApp& app, const QString& dir) {
     return ok;
 }
 
+/// "_de" for a language other than English, "_200" on a doubled screen.
+QString PictureSuffix(CProgramApp& app, QWidget* window) {
+    QString suffix;
+    if (app.State().LanguageCode() != "en") {
+        suffix += QStringLiteral("_") + QString::fromStdString(app.State().LanguageCode());
+    }
+    if (window->devicePixelRatioF() > 1.5) {
+        suffix += QStringLiteral("_200");
+    }
+    return suffix;
+}
+
+/// A write with backup and verify to a simulated radio at the real line speed, pictured
+/// during its second step; then Compare with Radio after two edits; then the port dialog.
+bool SaveSafeWrite(CProgramApp& app, const QString& dir) {
+    const QString simulator =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/torvak-radiosim");
+    if (!QFileInfo::exists(simulator)) {
+        std::fprintf(stderr, "no simulator: safe write skipped\n");
+        return true;
+    }
+    const QString suffix = PictureSuffix(app, app.Frame());
+    QTemporaryDir ports;
+    QTemporaryDir data;
+    qputenv("TORVAK_PORT_DIR", ports.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    QProcess sim;
+    sim.start(simulator, {QStringLiteral("--model"), QString::number(app.State().ModelIndex()),
+                          QStringLiteral("--pace"), QStringLiteral("--port-dir"), ports.path(),
+                          QStringLiteral("--com"), QStringLiteral("1")});
+    if (!sim.waitForStarted() || !sim.waitForReadyRead(5000)) {
+        return false;
+    }
+    app.State().SetAutoPort(0);
+    app.State().SetPort(1);
+    bool ok = false;
+    {
+        CWRDlg transfer(app, kDirectionWrite, app.Frame());
+        transfer.show();
+        transfer.Start();
+        // Well into the second of the three steps.
+        for (int i = 0; i < 1200 && transfer.isVisible() && transfer.Progress() < 45; ++i) {
+            Settle(50);
+        }
+        ok = Save(&transfer, dir, QStringLiteral("write_safe") + suffix);
+        transfer.Exit();
+    }
+    // What a write would change after two edits, read from the radio just written.
+    const Image radio = app.Doc()->RadioImage();
+    const int model = app.State().ModelIndex();
+    if (const auto squelch = FindSetting(model, "squelch")) {
+        app.Editor().Edit(QStringLiteral("Squelch"), [&](Image& image, std::string* error) {
+            return SetSettingText(image, app.Language(), model, *squelch, "7", error);
+        });
+    }
+    if (const auto tot = FindSetting(model, "tot")) {
+        app.Editor().Edit(QStringLiteral("TOT"), [&](Image& image, std::string* error) {
+            return SetSettingText(image, app.Language(), model, *tot, "60", error);
+        });
+    }
+    {
+        CCompareDlg compare(app.Language(),
+                            DiffImages(radio, app.Doc()->RadioImage(), model, app.Language()),
+                            QStringLiteral("COM1"), app.Frame());
+        ok = ShowAndSave(&compare, dir, QStringLiteral("compare") + suffix) && ok;
+    }
+    {
+        PortDlg port(app.Language(), false, 1, app.Frame());
+        ok = ShowAndSave(&port, dir, QStringLiteral("port") + suffix) && ok;
+    }
+    sim.terminate();
+    sim.waitForFinished(3000);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -268,6 +350,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(outDir);
     const bool settingsOnly = arguments.removeAll(QStringLiteral("--settings-only")) > 0;
     const bool channelsOnly = arguments.removeAll(QStringLiteral("--channels")) > 0;
+    const bool safeWriteOnly = arguments.removeAll(QStringLiteral("--safe-write")) > 0;
 
     CProgramApp app;
     if (!app.Start(arguments, argv[0])) {
@@ -282,6 +365,9 @@ int main(int argc, char** argv) {
     }
     if (channelsOnly)
         return SaveChannels(app, outDir) ? 0 : 1;
+    if (safeWriteOnly) {
+        return SaveSafeWrite(app, outDir) ? 0 : 1;
+    }
     bool ok = Save(frame, outDir, QStringLiteral("main_window"));
 
     XmlDocument& language = app.Language();

@@ -64,6 +64,7 @@ TEST_P(ImageDiff, ListsExactlyTheChangedFields) {
     EXPECT_EQ(differences[0].before, first.RxText());
     EXPECT_EQ(differences[0].after, changed.RxText());
     EXPECT_EQ(differences[1].before, "empty");
+    EXPECT_EQ(differences[2].caption, "Squelch Level"); // as the form shows it
     EXPECT_TRUE(DiffImages(before, before, model, language).empty());
 }
 
