@@ -80,6 +80,7 @@ private slots:
     void writeBacksUpAndVerifies();
     void verifyNamesTheByteTheRadioDidNotTake();
     void compareListsExactlyTheChangedFields();
+    void exitDuringTheBackupLeavesTheRadioAlone();
 
 private:
     std::unique_ptr<CTempDir> m_data;
@@ -259,6 +260,37 @@ void TestSafeWrite::compareListsExactlyTheChangedFields() {
     // Comparing changed neither the document nor the radio.
     QVERIFY(app.Doc()->RadioImage() == document);
     QVERIFY(ReadRadio(app) == radio);
+}
+
+void TestSafeWrite::exitDuringTheBackupLeavesTheRadioAlone() {
+    CTempDir dir;
+    CPortDir ports;
+    CSimProcess sim({"--model", "3", "--pattern", "4", "--fault", "slow:30", "--port-dir",
+                     ports.Path(), "--com", std::to_string(kCom), "--save", dir.File("radio.dat")});
+    QVERIFY(sim.Started());
+    CStartedProgram program("Q7PLUS");
+    QVERIFY(program.started);
+    CProgramApp& app = program.app;
+    app.State().SetAutoPort(0);
+    app.State().SetPort(kCom);
+    int partial = 0;
+    {
+        CWRDlg dialog(app, kDirectionWrite, app.Frame());
+        dialog.show();
+        dialog.Start();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.Progress() > 0, 30000);
+        QVERIFY(dialog.DetailText().startsWith(QStringLiteral("Step 1 of 3")));
+        dialog.Exit();
+        QCOMPARE(dialog.result(), int(CWRDlg::kExit));
+        partial = dialog.PartialWritePercent();
+    }
+    // Stopped before anything was sent: no part-written warning, and the radio keeps its memory.
+    QCOMPARE(partial, -1);
+    QTest::qWait(300); // the worker has long stopped at its block boundary
+    QVERIFY(sim.Stop() != -1);
+    QVERIFY(ImageOfDataFile(QString::fromStdString(dir.File("radio.dat"))) !=
+            app.Doc()->RadioImage());
+    QVERIFY(program.watcher.boxes.empty());
 }
 
 QTEST_MAIN(TestSafeWrite)

@@ -98,9 +98,11 @@ CWRDlg::~CWRDlg() {
         m_job->m_cancel = 1;
     }
     if (m_safe) {
-        // The safe write's workers stop at their next block; a timer of the application
-        // collects them, so closing the dialog never waits for the radio.
         m_safe->Cancel();
+    }
+    if (m_safe && m_safe->Poll(nullptr)) {
+        // The safe write's worker stops at its next block; a timer of the application
+        // collects it, so closing the dialog never waits for the radio.
         std::shared_ptr<CFleetTransfer> rest(std::move(m_safe));
         auto* reaper = new QTimer(&m_app);
         connect(reaper, &QTimer::timeout, reaper, [reaper, rest] {
