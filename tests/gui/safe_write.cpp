@@ -22,6 +22,7 @@
 #include "settings/setting_access.h"
 #include "settings/settings_table.h"
 #include "sim_process.h"
+#include "testmode/alignment_map.h"
 #include "text/text_catalogue.h"
 #include "util/file_io.h"
 
@@ -234,6 +235,11 @@ void TestSafeWrite::compareListsExactlyTheChangedFields() {
     changed.SetName(changed.Name() == "ABC" ? "XYZ" : "ABC");
     QVERIFY(app.Editor().Edit(QStringLiteral("Name"), [&](Image& image, std::string*) {
         return changed.Write(image, 3, channel);
+    }));
+    // The alignment area differs too, but a write never sends it: not listed.
+    QVERIFY(app.Editor().Edit(QStringLiteral("Alignment"), [](Image& image, std::string*) {
+        image[kLargeFreqAdjOffset] = static_cast<std::uint8_t>(image[kLargeFreqAdjOffset] ^ 0x01);
+        return true;
     }));
     const Image document = app.Doc()->RadioImage();
 

@@ -8,9 +8,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/program_app.h"
 #include "frame/command_ids.h"
 #include "frame/main_frame.h"
+#include "link/image_compare.h"
 #include "link/transfer_job.h"
 #include "link/wr_dlg.h"
 #include "radio/program_doc.h"
@@ -115,8 +118,16 @@ void CCompareDlg::Run(CProgramApp& app) {
     if (reader.exec() != CWRDlg::kSuccess) {
         return;
     }
+    // What the radio would hold after a write: the document's bytes where a write sends them,
+    // the radio's own elsewhere (its alignment and serial number are never written).
+    const Image& radio = reader.ReadImage();
+    Image written = radio;
+    for (const ByteRange& range : CloneWriteRanges(doc->ModelIndex())) {
+        std::copy(doc->RadioImage().begin() + range.begin, doc->RadioImage().begin() + range.end,
+                  written.begin() + range.begin);
+    }
     const std::vector<FieldDifference> differences =
-        DiffImages(reader.ReadImage(), doc->RadioImage(), doc->ModelIndex(), app.Language());
+        DiffImages(radio, written, doc->ModelIndex(), app.Language());
     const QString port = QStringLiteral("COM%1").arg(app.State().Port());
     app.Frame()->ShowMessage(QStringLiteral("Compared the radio on %1: %2 fields differ")
                                  .arg(port)
