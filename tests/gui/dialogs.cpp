@@ -183,6 +183,9 @@ void TestDialogs::languageDialogRelabelsEverything() {
     frame->RunCommand(cmd::kLanguage);
     QCOMPARE(offered, QStringList({QStringLiteral("Deutsch"), QStringLiteral("English")}));
     QCOMPARE(frame->MenuAction(cmd::kNew)->text(), QStringLiteral("&Neu\tStrg+N"));
+    // The program's own commands follow the language too.
+    QCOMPARE(frame->MenuAction(cmd::kCompareWithRadio)->text(),
+             QStringLiteral("Mit Funkgerät &vergleichen..."));
     QCOMPARE(frame->StatusText(), QStringLiteral("Ready"));
     QCOMPARE(app.State().LanguageCode(), std::string("de"));
     app.Exit();

@@ -31,7 +31,8 @@ constexpr int kTreeBar = 32783;
 constexpr int kCascade = 57650;
 constexpr int kTile = 57651;
 constexpr int kAbout = 57664;
-// Commands of this program beyond the language files' menus (their texts are built in).
+// Commands this program adds to the menus (texts from SUBMENU when the language file has
+// them, else built in).
 constexpr int kImportCsv = 32810;
 constexpr int kExportCsv = 32811;
 constexpr int kDetectRadio = 32812;

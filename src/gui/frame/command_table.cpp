@@ -52,13 +52,15 @@ constexpr std::array<MenuCommand, 36> kMenuCommands = {{
     {Help, cmd::kAbout, "&About..."},
 }};
 
-constexpr std::array<int, 27> kRelabelOrder = {
-    cmd::kNew,      cmd::kOpen,          cmd::kSave,      cmd::kSaveAs,      cmd::kRecentFile,
-    cmd::kExit,     cmd::kRadioInfo,     cmd::kCommonSet, cmd::kKeyFunction, cmd::kChannelInfo,
-    cmd::kDtmf,     cmd::kOptionalMenus, cmd::kRadio,     cmd::kDisStun,     cmd::kRead,
-    cmd::kWrite,    cmd::kHighPower,     cmd::kLowPower,  cmd::kPort,        cmd::kLanguage,
-    cmd::kPassword, cmd::kToolbar,       cmd::kStatusBar, cmd::kTreeBar,     cmd::kCascade,
-    cmd::kTile,     cmd::kAbout};
+constexpr std::array<int, 32> kRelabelOrder = {
+    cmd::kNew,         cmd::kOpen,        cmd::kSave,         cmd::kSaveAs,
+    cmd::kRecentFile,  cmd::kExit,        cmd::kRadioInfo,    cmd::kCommonSet,
+    cmd::kKeyFunction, cmd::kChannelInfo, cmd::kDtmf,         cmd::kOptionalMenus,
+    cmd::kRadio,       cmd::kDisStun,     cmd::kRead,         cmd::kWrite,
+    cmd::kHighPower,   cmd::kLowPower,    cmd::kPort,         cmd::kLanguage,
+    cmd::kPassword,    cmd::kToolbar,     cmd::kStatusBar,    cmd::kTreeBar,
+    cmd::kCascade,     cmd::kTile,        cmd::kAbout,        cmd::kImportCsv,
+    cmd::kExportCsv,   cmd::kDetectRadio, cmd::kWriteSeveral, cmd::kCompareWithRadio};
 
 constexpr std::array<ToolCommand, 8> kToolCommands = {{
     {cmd::kNew, CToolIcons::New},
