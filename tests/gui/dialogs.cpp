@@ -186,6 +186,7 @@ void TestDialogs::languageDialogRelabelsEverything() {
     // The program's own commands follow the language too.
     QCOMPARE(frame->MenuAction(cmd::kCompareWithRadio)->text(),
              QStringLiteral("Mit Funkgerät &vergleichen..."));
+    QCOMPARE(frame->UndoAction()->text(), QStringLiteral("&Rückgängig"));
     QCOMPARE(frame->StatusText(), QStringLiteral("Ready"));
     QCOMPARE(app.State().LanguageCode(), std::string("de"));
     app.Exit();

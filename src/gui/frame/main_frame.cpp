@@ -124,16 +124,36 @@ void CMainFrame::CreateMenus() {
 
 void CMainFrame::CreateUndoActions(QMenu* editMenu) {
     QUndoStack& stack = m_app.Editor().UndoStack();
-    // The stack names the step: "Undo Squelch".
-    m_undoAction = stack.createUndoAction(this, QStringLiteral("&Undo"));
+    m_undoAction = new QAction(this);
     m_undoAction->setShortcuts(QKeySequence::Undo);
-    m_redoAction = stack.createRedoAction(this, QStringLiteral("&Redo"));
+    m_redoAction = new QAction(this);
     m_redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(m_undoAction, &QAction::triggered, &stack, &QUndoStack::undo);
+    connect(m_redoAction, &QAction::triggered, &stack, &QUndoStack::redo);
+    connect(&stack, &QUndoStack::indexChanged, this, &CMainFrame::RelabelUndo);
+    connect(&stack, &QUndoStack::undoTextChanged, this, &CMainFrame::RelabelUndo);
+    connect(&stack, &QUndoStack::redoTextChanged, this, &CMainFrame::RelabelUndo);
+    RelabelUndo();
     QAction* first = editMenu->actions().value(0);
     editMenu->insertAction(first, m_undoAction);
     editMenu->insertAction(first, m_redoAction);
     editMenu->insertSeparator(first);
+}
+
+void CMainFrame::RelabelUndo() {
+    // The entries name the step ("Undo Squelch"), in the language in use.
+    XmlDocument& language = m_app.Language();
+    const QUndoStack& stack = m_app.Editor().UndoStack();
+    const auto label = [](const QString& verb, const QString& step) {
+        return step.isEmpty() ? verb : verb + QLatin1Char(' ') + step;
+    };
+    m_undoAction->setText(
+        label(Q(LoadText(language, "SUBMENU", "s_undo", "&Undo")), stack.undoText()));
+    m_undoAction->setEnabled(stack.canUndo());
+    m_redoAction->setText(
+        label(Q(LoadText(language, "SUBMENU", "s_redo", "&Redo")), stack.redoText()));
+    m_redoAction->setEnabled(stack.canRedo());
 }
 
 void CMainFrame::CreateToolBar() {
@@ -428,6 +448,7 @@ void CMainFrame::ApplyLanguage() {
         SetViewTitle(i);
     }
     BuildMenus();
+    RelabelUndo();
     RefreshAllViews();
     // Longer texts (German, a larger font scale) widen a view's window instead of being cut.
     for (const QPointer<CChildFrame>& frame : m_openViews) {

@@ -78,6 +78,7 @@ protected:
 private:
     void CreateMenus();
     void CreateUndoActions(QMenu* editMenu);
+    void RelabelUndo();
     void CreateToolBar();
     void CreateStatusBar();
     void CreateShortcuts();
