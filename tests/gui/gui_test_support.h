@@ -20,15 +20,16 @@
 #include "radio/default_images.h"
 #include "temp_dir.h"
 
-// Qt is not built with ThreadSanitizer: memory its own worker threads (text
-// shaping, the thread pool) allocate and free is invisible to it and reported as
-// races. Only what Qt's libraries do themselves is suppressed; races in our code
+// Qt and GLib (its event loop's allocator) are not built with ThreadSanitizer: memory
+// their own threads (text shaping, the thread pool) allocate and free is invisible to
+// it and reported as races. Only what Qt's libraries do themselves is suppressed; races in our code
 // still show. (Each test program is one source file, so this is defined once.)
 extern "C" const char* __tsan_default_suppressions() {
     return "called_from_lib:libQt6Core.so.6\n"
            "called_from_lib:libQt6Gui.so.6\n"
            "called_from_lib:libQt6Widgets.so.6\n"
-           "called_from_lib:libQt6Test.so.6\n";
+           "called_from_lib:libQt6Test.so.6\n"
+           "called_from_lib:libglib-2.0.so.0\n";
 }
 
 namespace torvak::test {
