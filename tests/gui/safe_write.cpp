@@ -71,6 +71,14 @@ bool SetSetting(CProgramApp& app, const std::string& name, const std::string& va
            });
 }
 
+/// The windowed program as a Q7PLUS, set to talk to COM<kCom> only.
+struct CProgramOnPort : CStartedProgram {
+    CProgramOnPort() : CStartedProgram("Q7PLUS") {
+        app.State().SetAutoPort(0);
+        app.State().SetPort(kCom);
+    }
+};
+
 } // namespace
 
 class TestSafeWrite : public QObject {
@@ -193,10 +201,8 @@ void TestSafeWrite::verifyNamesTheByteTheRadioDidNotTake() {
     CSimProcess sim({"--model", "3", "--pattern", "3", "--fault", "stuck-byte:0x0000", "--port-dir",
                      ports.Path(), "--com", std::to_string(kCom)});
     QVERIFY(sim.Started());
-    CStartedProgram program("Q7PLUS");
+    CProgramOnPort program;
     QVERIFY(program.started);
-    program.app.State().SetAutoPort(0);
-    program.app.State().SetPort(kCom);
     CWRDlg dialog(program.app, kDirectionWrite, program.app.Frame());
     QCOMPARE(RunDialog(dialog, [](CWRDlg&) {}), int(CWRDlg::kFailure));
     QVERIFY(!dialog.Verified());
@@ -214,11 +220,9 @@ void TestSafeWrite::compareListsExactlyTheChangedFields() {
     CSimProcess sim({"--model", "3", "--pattern", "5", "--port-dir", ports.Path(), "--com",
                      std::to_string(kCom)});
     QVERIFY(sim.Started());
-    CStartedProgram program("Q7PLUS");
+    CProgramOnPort program;
     QVERIFY(program.started);
     CProgramApp& app = program.app;
-    app.State().SetAutoPort(0);
-    app.State().SetPort(kCom);
     // The document starts as the radio; then two fields change.
     CWRDlg read(app, kDirectionRead, app.Frame());
     QCOMPARE(RunDialog(read, [](CWRDlg&) {}), int(CWRDlg::kSuccess));
@@ -274,11 +278,9 @@ void TestSafeWrite::exitDuringTheBackupLeavesTheRadioAlone() {
     CSimProcess sim({"--model", "3", "--pattern", "4", "--fault", "slow:30", "--port-dir",
                      ports.Path(), "--com", std::to_string(kCom), "--save", dir.File("radio.dat")});
     QVERIFY(sim.Started());
-    CStartedProgram program("Q7PLUS");
+    CProgramOnPort program;
     QVERIFY(program.started);
     CProgramApp& app = program.app;
-    app.State().SetAutoPort(0);
-    app.State().SetPort(kCom);
     int partial = 0;
     {
         CWRDlg dialog(app, kDirectionWrite, app.Frame());

@@ -34,24 +34,29 @@ std::string DirectoryOfPath(const std::string& path) {
     return trimmed.substr(0, slash);
 }
 
-std::string UserConfigDir() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && *config == '/')
-        return WithoutTrailingSlash(config) + "/torvak-cps";
+namespace {
+
+/// The program's folder under an XDG base directory: `$variable/torvak-cps` when the variable
+/// holds an absolute path, else `$HOME/<homeRelative>/torvak-cps`; "" when neither is set.
+std::string XdgProgramDir(const char* variable, const char* homeRelative) {
+    const char* base = std::getenv(variable);
+    if (base != nullptr && *base == '/')
+        return WithoutTrailingSlash(base) + "/torvak-cps";
     const char* home = std::getenv("HOME");
     if (home != nullptr && *home != '\0')
-        return WithoutTrailingSlash(home) + "/.config/torvak-cps";
+        return WithoutTrailingSlash(home) + "/" + homeRelative + "/torvak-cps";
     return std::string();
 }
 
+} // namespace
+
+std::string UserConfigDir() {
+    return XdgProgramDir("XDG_CONFIG_HOME", ".config");
+}
+
 std::string UserDataDir() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && *data == '/')
-        return WithoutTrailingSlash(data) + "/torvak-cps";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0')
-        return WithoutTrailingSlash(home) + "/.local/share/torvak-cps";
-    return "./torvak-cps";
+    const std::string dir = XdgProgramDir("XDG_DATA_HOME", ".local/share");
+    return dir.empty() ? "./torvak-cps" : dir;
 }
 
 std::string UserDirForRun(const std::string& appDirOption) {

@@ -92,18 +92,22 @@ bool ShowAndSave(QDialog* dialog, const QString& dir, const QString& name) {
     return ok;
 }
 
-/// A read from the simulated radio (when torvak-radiosim is beside the program),
-/// pictured while the progress bar moves.
-bool SaveLiveTransfer(CProgramApp& app, const QString& dir) {
+/// torvak-radiosim beside this program, or "" (with a note) when it is not there.
+QString SimulatorPath(const char* skipped) {
     const QString simulator =
         QCoreApplication::applicationDirPath() + QStringLiteral("/torvak-radiosim");
     if (!QFileInfo::exists(simulator)) {
-        std::fprintf(stderr, "no simulator: live transfer skipped\n");
-        return true;
+        std::fprintf(stderr, "no simulator: %s skipped\n", skipped);
+        return QString();
     }
-    QTemporaryDir ports;
+    return simulator;
+}
+
+/// Starts the simulated radio of the run's model on COM1 of `ports` at the real line speed
+/// and sets the program to use that port only.
+bool StartPacedRadio(CProgramApp& app, const QString& simulator, const QTemporaryDir& ports,
+                     QProcess& sim) {
     qputenv("TORVAK_PORT_DIR", ports.path().toLocal8Bit());
-    QProcess sim;
     sim.start(simulator, {QStringLiteral("--model"), QString::number(app.State().ModelIndex()),
                           QStringLiteral("--pace"), QStringLiteral("--port-dir"), ports.path(),
                           QStringLiteral("--com"), QStringLiteral("1")});
@@ -112,17 +116,37 @@ bool SaveLiveTransfer(CProgramApp& app, const QString& dir) {
     }
     app.State().SetAutoPort(0);
     app.State().SetPort(1);
-    bool ok = false;
-    {
-        CWRDlg transfer(app, kDirectionRead, app.Frame());
-        transfer.show();
-        transfer.Start();
-        for (int i = 0; i < 600 && transfer.Progress() < 35 && transfer.isVisible(); ++i) {
-            Settle(50);
-        }
-        ok = Save(&transfer, dir, QStringLiteral("transfer_running"));
-        transfer.Exit();
+    return true;
+}
+
+/// A transfer dialog pictured once its bar reaches `percent`, then left.
+bool SaveRunningTransfer(CProgramApp& app, int direction, int percent, const QString& dir,
+                         const QString& name) {
+    CWRDlg transfer(app, direction, app.Frame());
+    transfer.show();
+    transfer.Start();
+    for (int i = 0; i < 1200 && transfer.isVisible() && transfer.Progress() < percent; ++i) {
+        Settle(50);
     }
+    const bool ok = Save(&transfer, dir, name);
+    transfer.Exit();
+    return ok;
+}
+
+/// A read from the simulated radio (when torvak-radiosim is beside the program),
+/// pictured while the progress bar moves.
+bool SaveLiveTransfer(CProgramApp& app, const QString& dir) {
+    const QString simulator = SimulatorPath("live transfer");
+    if (simulator.isEmpty()) {
+        return true;
+    }
+    QTemporaryDir ports;
+    QProcess sim;
+    if (!StartPacedRadio(app, simulator, ports, sim)) {
+        return false;
+    }
+    const bool ok =
+        SaveRunningTransfer(app, kDirectionRead, 35, dir, QStringLiteral("transfer_running"));
     app.Runner().CancelAndWait();
     sim.terminate();
     sim.waitForFinished(3000);
@@ -161,10 +185,8 @@ bool SaveSettingsViews(CProgramApp& app, const QString& dir) {
 
 /// The test mode dialog on line with the simulated radio, and two calibration dialogs.
 bool SaveTestMode(CProgramApp& app, const QString& dir) {
-    const QString simulator =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/torvak-radiosim");
-    if (!QFileInfo::exists(simulator)) {
-        std::fprintf(stderr, "no simulator: test mode skipped\n");
+    const QString simulator = SimulatorPath("test mode");
+    if (simulator.isEmpty()) {
         return true;
     }
     QTemporaryDir ports;
@@ -276,38 +298,21 @@ QString PictureSuffix(CProgramApp& app, QWidget* window) {
 /// A write with backup and verify to a simulated radio at the real line speed, pictured
 /// during its second step; then Compare with Radio after two edits; then the port dialog.
 bool SaveSafeWrite(CProgramApp& app, const QString& dir) {
-    const QString simulator =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/torvak-radiosim");
-    if (!QFileInfo::exists(simulator)) {
-        std::fprintf(stderr, "no simulator: safe write skipped\n");
+    const QString simulator = SimulatorPath("safe write");
+    if (simulator.isEmpty()) {
         return true;
     }
     const QString suffix = PictureSuffix(app, app.Frame());
     QTemporaryDir ports;
     QTemporaryDir data;
-    qputenv("TORVAK_PORT_DIR", ports.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     QProcess sim;
-    sim.start(simulator, {QStringLiteral("--model"), QString::number(app.State().ModelIndex()),
-                          QStringLiteral("--pace"), QStringLiteral("--port-dir"), ports.path(),
-                          QStringLiteral("--com"), QStringLiteral("1")});
-    if (!sim.waitForStarted() || !sim.waitForReadyRead(5000)) {
+    if (!StartPacedRadio(app, simulator, ports, sim)) {
         return false;
     }
-    app.State().SetAutoPort(0);
-    app.State().SetPort(1);
-    bool ok = false;
-    {
-        CWRDlg transfer(app, kDirectionWrite, app.Frame());
-        transfer.show();
-        transfer.Start();
-        // Well into the second of the three steps.
-        for (int i = 0; i < 1200 && transfer.isVisible() && transfer.Progress() < 45; ++i) {
-            Settle(50);
-        }
-        ok = Save(&transfer, dir, QStringLiteral("write_safe") + suffix);
-        transfer.Exit();
-    }
+    // Well into the second of the three steps.
+    bool ok =
+        SaveRunningTransfer(app, kDirectionWrite, 45, dir, QStringLiteral("write_safe") + suffix);
     // What a write would change after two edits, read from the radio just written.
     const Image radio = app.Doc()->RadioImage();
     const int model = app.State().ModelIndex();
