@@ -377,11 +377,9 @@ std::int64_t Number(const YAML::Node& node, const std::string& what, std::int64_
     return *value;
 }
 
-/// "00 1F ..." with exactly `count` bytes.
-std::vector<std::uint8_t> HexByteList(const YAML::Node& node, const std::string& what,
-                                      std::size_t count) {
-    const std::string text = ScalarText(node, what);
-    std::vector<std::uint8_t> bytes;
+/// The items of a space-separated list.
+std::vector<std::string> SpaceSeparated(const std::string& text) {
+    std::vector<std::string> items;
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] == ' ') {
@@ -389,12 +387,22 @@ std::vector<std::uint8_t> HexByteList(const YAML::Node& node, const std::string&
             continue;
         }
         const std::size_t end = std::min(text.find(' ', i), text.size());
-        std::optional<std::uint64_t> value =
-            end - i == 2 ? ReadUnsigned(text.substr(i, 2), 16, 255) : std::nullopt;
-        if (!value)
-            Fail(node, what + ": \"" + text.substr(i, end - i) + "\" is not a hex byte 00..FF");
-        bytes.push_back(static_cast<std::uint8_t>(*value));
+        items.push_back(text.substr(i, end - i));
         i = end;
+    }
+    return items;
+}
+
+/// "00 1F ..." with exactly `count` bytes.
+std::vector<std::uint8_t> HexByteList(const YAML::Node& node, const std::string& what,
+                                      std::size_t count) {
+    std::vector<std::uint8_t> bytes;
+    for (const std::string& item : SpaceSeparated(ScalarText(node, what))) {
+        std::optional<std::uint64_t> value =
+            item.size() == 2 ? ReadUnsigned(item, 16, 255) : std::nullopt;
+        if (!value)
+            Fail(node, what + ": \"" + item + "\" is not a hex byte 00..FF");
+        bytes.push_back(static_cast<std::uint8_t>(*value));
     }
     if (bytes.size() != count)
         Fail(node, what + ": " + std::to_string(count) + " hex bytes expected, " +
@@ -516,16 +524,8 @@ private:
 
     /// "HH HH ..." and "HH*COUNT" items.
     std::vector<std::uint8_t> UnownedBytes(const YAML::Node& node) {
-        const std::string text = ScalarText(node, "unowned");
         std::vector<std::uint8_t> bytes;
-        std::size_t i = 0;
-        while (i < text.size()) {
-            if (text[i] == ' ') {
-                ++i;
-                continue;
-            }
-            const std::size_t end = std::min(text.find(' ', i), text.size());
-            const std::string item = text.substr(i, end - i);
+        for (const std::string& item : SpaceSeparated(ScalarText(node, "unowned"))) {
             const std::size_t star = item.find('*');
             std::optional<std::uint64_t> value =
                 (star == std::string::npos ? item.size() : star) == 2
@@ -540,7 +540,6 @@ private:
                          static_cast<std::uint8_t>(*value));
             if (bytes.size() > kImageSize)
                 Fail(node, "unowned: more bytes than the image has");
-            i = end;
         }
         return bytes;
     }
