@@ -290,6 +290,194 @@ def dlg_wr():
           "Die Abgleichdaten wurden erfolgreich geschrieben."),
         K("s_hipower", "High Power Adjustment", "Abgleich hohe Sendeleistung"),
         K("s_lopower", "Low Power Adjustment", "Abgleich niedrige Sendeleistung"),
+        # Write with a backup first and a verify after it.
+        K("s_backup", "&Back up the radio first", "Funkgerät zuerst &sichern"),
+        K("s_verify", "&Verify after writing", "Nach dem Schreiben &prüfen"),
+        K("s_progress", "Transfer progress", "Übertragungsfortschritt"),
+        K("s_stepbackup", "backing up the radio", "Funkgerät wird gesichert"),
+        K("s_stepwrite", "writing", "Schreiben"),
+        K("s_stepverify", "verifying", "Prüfen"),
+        K("s_stepread", "reading", "Lesen"),
+        K("s_searching", "searching the ports", "Schnittstellen werden durchsucht"),
+        K("s_step", "Step %1 of %2: %3", "Schritt %1 von %2: %3"),
+        K("s_bytes", "%1 of %2 bytes", "%1 von %2 Byte"),
+        K("s_left", "about %1 s left", "noch etwa %1 s"),
+        K("s_done", "done", "fertig"),
+        K("s_backupfail", "Backing up the radio failed; the radio was not changed.",
+          "Das Sichern des Funkgeräts ist fehlgeschlagen; das Funkgerät wurde nicht verändert."),
+        K("s_verifydiff",
+          "Verify after writing failed: the radio does not hold what was written.",
+          "Die Prüfung nach dem Schreiben ist fehlgeschlagen: "
+          "Das Funkgerät enthält nicht, was geschrieben wurde."),
+        K("s_verifyfail", "Verify after writing failed; the write itself was complete.",
+          "Die Prüfung nach dem Schreiben ist fehlgeschlagen; "
+          "das Schreiben selbst war vollständig."),
+        K("s_writefail", "Writing failed.", "Das Schreiben ist fehlgeschlagen."),
+        K("s_keptin",
+          r"The radio's memory before this write is kept in\n%1\n"
+          "Open that file and write it to put the radio back as it was.",
+          r"Der Speicherinhalt des Funkgeräts vor diesem Schreiben ist gesichert in\n%1\n"
+          "Öffnen Sie diese Datei und schreiben Sie sie in das Funkgerät, "
+          "um es wiederherzustellen."),
+    ]
+
+
+def dlg_compare():
+    return [
+        K("title", "Compare with Radio", "Mit Funkgerät vergleichen"),
+        K("s_same",
+          "The radio on %1 holds what the document holds: "
+          "a write changes nothing but the programming date.",
+          "Das Funkgerät an %1 enthält, was das Dokument enthält: "
+          "Ein Schreiben ändert nur das Programmierdatum."),
+        K("s_differ",
+          "%1 fields of the radio on %2 differ from the document. "
+          "A write would change them as listed.",
+          "%1 Felder des Funkgeräts an %2 weichen vom Dokument ab. "
+          "Ein Schreiben würde sie wie aufgeführt ändern."),
+        K("col_field", "Field", "Feld"),
+        K("col_radio", "In the radio", "Im Funkgerät"),
+        K("col_doc", "In the document", "Im Dokument"),
+        K("s_rows", "Differences", "Unterschiede"),
+        K("write", "&Write to Radio...", "In das Funkgerät &schreiben..."),
+        K("close", "&Close", "&Schließen"),
+        K("s_compared", "Compared the radio on %1: %2 fields differ",
+          "Funkgerät an %1 verglichen: %2 Felder weichen ab"),
+    ]
+
+
+def dlg_fleet():
+    return [
+        K("title", "Write to Several Radios", "In mehrere Funkgeräte schreiben"),
+        K("ports", "&Ports (tick the radios to write)",
+          "&Schnittstellen (die zu beschreibenden Funkgeräte ankreuzen)"),
+        K("s_ports", "Ports", "Schnittstellen"),
+        K("backup", "&Back up each radio first", "Jedes Funkgerät zuerst s&ichern"),
+        K("verify", "&Verify after writing", "Nach dem Schreiben &prüfen"),
+        K("col_port", "Port", "Schnittstelle"),
+        K("col_result", "Result", "Ergebnis"),
+        K("col_ident", "Identification", "Kennung"),
+        K("col_backup", "Backup", "Sicherung"),
+        K("s_results", "Results", "Ergebnisse"),
+        K("write", "&Write", "Sch&reiben"),
+        K("next", "&Write next batch", "&Nächste Geräte schreiben"),
+        K("close", "&Close", "Sch&ließen"),
+        K("cancel", "&Cancel", "&Abbrechen"),
+        K("s_tick", "Tick at least one port.", "Kreuzen Sie mindestens eine Schnittstelle an."),
+        K("s_waiting", "waiting", "wartet"),
+        K("s_backingup", "backing up", "sichert"),
+        K("s_writing", "writing", "schreibt"),
+        K("s_verifying", "verifying", "prüft"),
+        K("s_reading", "reading", "liest"),
+        K("s_verified", "verified", "geprüft"),
+        K("s_written", "written", "geschrieben"),
+        K("s_failed", "failed: %1", "fehlgeschlagen: %1"),
+        K("s_writecomplete", "(the write itself was complete)",
+          "(das Schreiben selbst war vollständig)"),
+        K("s_cancelled", "cancelled", "abgebrochen"),
+        K("s_cancelledafter", "cancelled after the write", "nach dem Schreiben abgebrochen"),
+        K("s_summary", "Wrote %1 of %2 radios", "%1 von %2 Funkgeräten geschrieben"),
+    ]
+
+
+def dlg_detect():
+    return [
+        K("title", "Detect Radio", "Funkgerät erkennen"),
+        K("cancel", "Cancel", "Abbrechen"),
+        K("close", "Close", "Schließen"),
+        K("s_searching", "Searching the ports for a radio…",
+          "Die Schnittstellen werden nach einem Funkgerät durchsucht…"),
+        K("s_asking", "Asking the radio on %1…", "Das Funkgerät an %1 wird gefragt…"),
+        K("s_found", r"A %1 (model %2) answered on %3.\nIdentification: %4",
+          r"Ein %1 (Modell %2) hat an %3 geantwortet.\nKennung: %4"),
+        K("s_unknown",
+          "A radio answered on %1, but its identification names no model "
+          "this program knows: %2",
+          "An %1 hat ein Funkgerät geantwortet, dessen Kennung kein Modell nennt, "
+          "das dieses Programm kennt: %2"),
+        K("s_noanswer", "No radio answered.", "Kein Funkgerät hat geantwortet."),
+        K("s_cancelled", "Cancelled.", "Abgebrochen."),
+        K("s_answered", "A %1 answered on %2.", "Ein %1 hat an %2 geantwortet."),
+        K("s_switch", r"%1\n\nThis program runs as %2. Switch to %3?",
+          r"%1\n\nDieses Programm läuft als %2. Zu %3 wechseln?"),
+    ]
+
+
+def messages():
+    """Messages and status-bar texts of the window's own (files, transfers, settings)."""
+    return [
+        K("s_unreadable", "it cannot be read", "sie lässt sich nicht lesen"),
+        K("s_nofile", "there is no such file", "es gibt keine solche Datei"),
+        K("s_folder", "it is a folder", "es ist ein Ordner"),
+        K("s_denied", "permission denied", "Zugriff verweigert"),
+        K("s_cannotopen", "Cannot open %1: %2.", "%1 lässt sich nicht öffnen: %2."),
+        K("s_settingsfail", "The settings could not be saved to %1.",
+          "Die Einstellungen konnten nicht in %1 gespeichert werden."),
+        K("s_savechanges", "Save changes to %1?", "Änderungen an %1 speichern?"),
+        K("s_filemodel", "%1 is a %2 file; this program runs as %3.",
+          "%1 ist eine Datei für %2; dieses Programm läuft als %3."),
+        K("s_model", "model %1", "Modell %1"),
+        K("s_switchmodel",
+          "Choose %1 in the Model list of the radio information view to switch, "
+          "then open the file again.",
+          "Wählen Sie %1 in der Modellliste der Geräteinformation, um zu wechseln, "
+          "und öffnen Sie die Datei dann erneut."),
+        K("s_savedtext", "Saved the text form to %1", "Textform in %1 gespeichert"),
+        K("s_saved", "Saved %1", "%1 gespeichert"),
+        K("s_read", "Read %1 bytes from the radio on %2",
+          "%1 Byte vom Funkgerät an %2 gelesen"),
+        K("s_wrote", "Wrote %1 bytes to the radio on %2",
+          "%1 Byte in das Funkgerät an %2 geschrieben"),
+        K("s_verified", "and verified them", "und geprüft"),
+        K("s_keptin", "its memory before the write is kept in %1",
+          "sein Speicher vor dem Schreiben ist gesichert in %1"),
+        K("s_partial",
+          "The write was cancelled at %1 %. The radio on %2 now holds part of the new data "
+          "and part of the old; write again to finish it.",
+          "Das Schreiben wurde bei %1 % abgebrochen. Das Funkgerät an %2 enthält jetzt "
+          "teils die neuen, teils die alten Daten; schreiben Sie erneut, um es abzuschließen."),
+        K("s_partialkept", r"Its memory before the write is kept in\n%1",
+          r"Sein Speicher vor dem Schreiben ist gesichert in\n%1"),
+        K("s_csvfilter", "Channel lists (*.csv);;All files (*)",
+          "Kanallisten (*.csv);;Alle Dateien (*)"),
+        K("s_notyet", "This command is not available in this version yet.",
+          "Dieser Befehl ist in dieser Version noch nicht verfügbar."),
+        K("s_pwdsaved", "Data password saved", "Datenpasswort gespeichert"),
+        # Test mode: the backup of the alignment values and files of alignment values.
+        K("s_alignother",
+          r'The alignment values were loaded from a file saved for the radio "%1", but the '
+          r'radio on the cable is "%2".\n\nWrite them to this radio anyway?',
+          r'Die Abgleichwerte stammen aus einer Datei für das Funkgerät "%1", am Kabel ist '
+          r'aber das Funkgerät "%2".\n\nTrotzdem in dieses Funkgerät schreiben?'),
+        K("s_alignbackupfail",
+          r"The radio's alignment values could not be backed up, so nothing was written to "
+          r"the radio.\n%1",
+          r"Die Abgleichwerte des Funkgeräts ließen sich nicht sichern, daher wurde nichts in "
+          r"das Funkgerät geschrieben.\n%1"),
+        K("s_alignsaved", "Alignment values of the radio saved to %1",
+          "Abgleichwerte des Funkgeräts gespeichert in %1"),
+        K("s_nochange", r"%1: %2\nNothing was changed.", r"%1: %2\nEs wurde nichts geändert."),
+        K("s_load", "Load %1", "%1 laden"),
+    ]
+
+
+def dlg_import():
+    return [
+        K("title", "Import CSV", "CSV importieren"),
+        K("filter", "Channel lists (*.csv);;All files (*)", "Kanallisten (*.csv);;Alle Dateien (*)"),
+        K("s_cannotread", "Cannot read %1.", "%1 lässt sich nicht lesen."),
+        K("s_cannotwrite", "Cannot write %1: %2", "%1 lässt sich nicht schreiben: %2"),
+        K("s_nothing", r"Nothing was imported from %1:\n%2", r"Aus %1 wurde nichts importiert:\n%2"),
+        K("s_fit",
+          "%1 of %2 rows of %3 fit this radio (%4 new, %5 replaced channels); "
+          "%6 are left out.",
+          "%1 von %2 Zeilen aus %3 passen in dieses Funkgerät (%4 neue, %5 ersetzte Kanäle); "
+          "%6 bleiben weg."),
+        K("s_undo", "Import %1", "Import %1"),
+        K("s_imported", "Imported %1 channels from %2", "%1 Kanäle aus %2 importiert"),
+        K("s_exported", "Exported %1 channels to %2", "%1 Kanäle nach %2 exportiert"),
+        K("s_textmodel", "%1 is a text of model %2; this program runs as %3 (model %4).",
+          "%1 ist ein Text für Modell %2; dieses Programm läuft als %3 (Modell %4)."),
     ]
 
 
@@ -352,6 +540,12 @@ SUBMENU_ENTRIES = [
     (57650, "&Cascade", "Ü&berlappend"),
     (57651, "&Tile", "&Nebeneinander"),
     (57664, "&About...", "&Info..."),
+    # Entries this program added: channel lists, detection, several radios, comparing.
+    (32810, "&Import CSV...", "CSV &importieren..."),
+    (32811, "&Export CSV...", "CSV e&xportieren..."),
+    (32812, "&Detect Radio...", "Funkgerät &erkennen..."),
+    (32813, "Write to &Several Radios...", "In &mehrere Funkgeräte schreiben..."),
+    (32814, "&Compare with Radio...", "Mit Funkgerät &vergleichen..."),
 ]
 
 # Entries a family lacks: the 1 KB radios have no optional menu view, no FM radio and keep
@@ -364,6 +558,8 @@ def submenu(family):
     for cmd, en, de in SUBMENU_ENTRIES:
         attrs = {"display": "hide"} if cmd in HIDDEN_COMMANDS[family] else {}
         keys.append(K(f"id_{cmd}", en, de, **attrs))
+    # Edit/Undo and Edit/Redo; the name of the step follows the text.
+    keys += [K("s_undo", "&Undo", "&Rückgängig"), K("s_redo", "&Redo", "&Wiederholen")]
     return keys
 
 
@@ -676,6 +872,11 @@ def sections(disp, lang, m):
         ("DLG_NEWPWD", dlg_newpwd()),
         ("DLG_PORT", dlg_port()),
         ("DLG_WR", dlg_wr()),
+        ("DLG_COMPARE", dlg_compare()),
+        ("DLG_FLEET", dlg_fleet()),
+        ("DLG_DETECT", dlg_detect()),
+        ("DLG_IMPORT", dlg_import()),
+        ("MESSAGES", messages()),
     ]
     if family == "8k":
         out.append(("DLG_CHEDIT", dlg_chedit()))
@@ -722,7 +923,30 @@ def render(disp, lang):
     return "\n".join(lines) + "\n"
 
 
+def check():
+    """Exit status 1 when a shipped file differs from what this script writes, so a key
+    added by hand to one file (and lost at the next run) is caught by the tests."""
+    stale = []
+    for disp, langs in LANGUAGES.items():
+        for lang in langs:
+            path = os.path.join(DATA_DIR, f"lang_{disp}_{lang}.xml")
+            try:
+                with open(path, encoding="utf-8", newline="") as f:
+                    shipped = f.read()
+            except OSError:
+                shipped = None
+            if shipped != render(disp, lang):
+                stale.append(os.path.basename(path))
+    if stale:
+        print("differ from data/tools/make_lang_files.py: " + ", ".join(stale) +
+              "\nedit the script, not the files, and run it again", file=sys.stderr)
+        return 1
+    return 0
+
+
 def main():
+    if sys.argv[1:] == ["--check"]:
+        return check()
     written = []
     for disp, langs in LANGUAGES.items():
         for lang in langs:

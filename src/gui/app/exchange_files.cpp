@@ -17,13 +17,23 @@ namespace torvak {
 
 namespace {
 
-const char* const kCaption = "Program";
-const char* const kCsvFilter = "Channel lists (*.csv);;All files (*)";
+/// A text of the channel-list exchange: the language file's, else the built-in English one.
+QString Text(CProgramApp& app, const char* key, const char* english) {
+    return LanguageText(app.Language(), "DLG_IMPORT", key, english);
+}
 
-std::optional<std::string> ReadText(const QString& path, QString& error) {
+QString Caption(CProgramApp& app) {
+    return Text(app, "title", "Import CSV");
+}
+
+QString CsvFilter(CProgramApp& app) {
+    return Text(app, "filter", "Channel lists (*.csv);;All files (*)");
+}
+
+std::optional<std::string> ReadText(CProgramApp& app, const QString& path, QString& error) {
     const std::optional<Bytes> bytes = ReadWholeFile(S(path));
     if (!bytes) {
-        error = QStringLiteral("Cannot read %1.").arg(path);
+        error = Text(app, "s_cannotread", "Cannot read %1.").arg(path);
         return std::nullopt;
     }
     return std::string(bytes->begin(), bytes->end());
@@ -32,8 +42,8 @@ std::optional<std::string> ReadText(const QString& path, QString& error) {
 } // namespace
 
 void CExchangeFiles::ImportCsv(CProgramApp& app) {
-    const QString path = QFileDialog::getOpenFileName(app.Frame(), QString(), QString(),
-                                                      QString::fromUtf8(kCsvFilter));
+    const QString path =
+        QFileDialog::getOpenFileName(app.Frame(), Caption(app), QString(), CsvFilter(app));
     if (!path.isEmpty()) {
         ImportCsvFile(app, path);
     }
@@ -45,9 +55,9 @@ bool CExchangeFiles::ImportCsvFile(CProgramApp& app, const QString& path) {
         return false;
     }
     QString error;
-    const std::optional<std::string> text = ReadText(path, error);
+    const std::optional<std::string> text = ReadText(app, path, error);
     if (!text) {
-        QMessageBox::critical(app.Frame(), QString::fromUtf8(kCaption), error);
+        QMessageBox::critical(app.Frame(), Caption(app), error);
         return false;
     }
     // The import runs on a copy; the user sees what it did before the document changes.
@@ -61,17 +71,18 @@ bool CExchangeFiles::ImportCsvFile(CProgramApp& app, const QString& path) {
         }
     }
     if (!outcome.ok) {
-        QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kCaption),
-                        QStringLiteral("Nothing was imported from %1:\n%2")
+        QMessageBox box(QMessageBox::Critical, Caption(app),
+                        Text(app, "s_nothing", "Nothing was imported from %1:\n%2")
                             .arg(QFileInfo(path).fileName(), Q(outcome.error)),
                         QMessageBox::Ok, app.Frame());
         box.setDetailedText(report);
         box.exec();
         return false;
     }
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kCaption),
-                    QStringLiteral("%1 of %2 rows of %3 fit this radio (%4 new, %5 replaced "
-                                   "channels); %6 are left out.")
+    QMessageBox box(QMessageBox::Question, Caption(app),
+                    Text(app, "s_fit",
+                         "%1 of %2 rows of %3 fit this radio (%4 new, %5 replaced channels); "
+                         "%6 are left out.")
                         .arg(outcome.channels)
                         .arg(outcome.channels + outcome.leftOut)
                         .arg(QFileInfo(path).fileName())
@@ -89,14 +100,15 @@ bool CExchangeFiles::ImportCsvFile(CProgramApp& app, const QString& path) {
         return false;
     }
     const bool changed =
-        app.Editor().Edit(QStringLiteral("Import %1").arg(QFileInfo(path).fileName()),
+        app.Editor().Edit(Text(app, "s_undo", "Import %1").arg(QFileInfo(path).fileName()),
                           [&copy](Image& image, std::string*) {
                               image = copy;
                               return true;
                           });
     if (changed) {
-        app.Frame()->ShowMessage(
-            QStringLiteral("Imported %1 channels from %2").arg(outcome.channels).arg(path));
+        app.Frame()->ShowMessage(Text(app, "s_imported", "Imported %1 channels from %2")
+                                     .arg(outcome.channels)
+                                     .arg(path));
     }
     return changed;
 }
@@ -106,7 +118,7 @@ void CExchangeFiles::ExportCsv(CProgramApp& app) {
     if (doc == nullptr) {
         return;
     }
-    QFileDialog dialog(app.Frame(), QString(), QString(), QString::fromUtf8(kCsvFilter));
+    QFileDialog dialog(app.Frame(), QString(), QString(), CsvFilter(app));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -118,11 +130,13 @@ void CExchangeFiles::ExportCsv(CProgramApp& app) {
         ExportChannelsCsv(doc->RadioImage(), doc->ModelIndex(), doc->Language(), &exported);
     std::string error;
     if (!WriteFileAtomic(S(path), Bytes(text.begin(), text.end()), &error)) {
-        QMessageBox::critical(app.Frame(), QString::fromUtf8(kCaption),
-                              QStringLiteral("Cannot write %1: %2").arg(path, Q(error)));
+        QMessageBox::critical(
+            app.Frame(), Caption(app),
+            Text(app, "s_cannotwrite", "Cannot write %1: %2").arg(path, Q(error)));
         return;
     }
-    app.Frame()->ShowMessage(QStringLiteral("Exported %1 channels to %2").arg(exported).arg(path));
+    app.Frame()->ShowMessage(
+        Text(app, "s_exported", "Exported %1 channels to %2").arg(exported).arg(path));
 }
 
 bool CExchangeFiles::IsTextForm(const QString& path) {
@@ -132,7 +146,7 @@ bool CExchangeFiles::IsTextForm(const QString& path) {
 
 std::unique_ptr<CProgramDoc> CExchangeFiles::OpenTextForm(CProgramApp& app, const QString& path,
                                                           QString& error) {
-    const std::optional<std::string> text = ReadText(path, error);
+    const std::optional<std::string> text = ReadText(app, path, error);
     if (!text) {
         return nullptr;
     }
@@ -143,7 +157,8 @@ std::unique_ptr<CProgramDoc> CExchangeFiles::OpenTextForm(CProgramApp& app, cons
         return nullptr;
     }
     if (model != app.State().ModelIndex()) {
-        error = QStringLiteral("%1 is a text of model %2; this program runs as %3 (model %4).")
+        error = Text(app, "s_textmodel",
+                     "%1 is a text of model %2; this program runs as %3 (model %4).")
                     .arg(QFileInfo(path).fileName())
                     .arg(model)
                     .arg(Q(app.State().DisplayModel()))
@@ -174,7 +189,7 @@ bool CExchangeFiles::SaveTextForm(CProgramApp& app, const QString& path, QString
                                            doc->Language(), doc->Limits());
     std::string reason;
     if (!WriteFileAtomic(S(path), Bytes(text.begin(), text.end()), &reason)) {
-        error = QStringLiteral("Cannot write %1: %2").arg(path, Q(reason));
+        error = Text(app, "s_cannotwrite", "Cannot write %1: %2").arg(path, Q(reason));
         return false;
     }
     return true;

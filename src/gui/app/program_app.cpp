@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -74,6 +75,7 @@ bool CProgramApp::Start(const QStringList& arguments, const char* argv0) {
         return false;
     }
     m_recentFiles.Load(Q(m_state.DisplayModel()));
+    LoadQtTranslations();
     QApplication::setWindowIcon(CToolIcons::ProgramIcon());
     if (!CreateMainFrame()) {
         return false;
@@ -129,16 +131,16 @@ void CProgramApp::OpenPath(const QString& path) {
 
 void CProgramApp::ShowUnreadable(const QString& path) {
     const QFileInfo info(path);
-    QString reason = QStringLiteral("it cannot be read");
+    QString reason = Message("s_unreadable", "it cannot be read");
     if (!info.exists()) {
-        reason = QStringLiteral("there is no such file");
+        reason = Message("s_nofile", "there is no such file");
     } else if (info.isDir()) {
-        reason = QStringLiteral("it is a folder");
+        reason = Message("s_folder", "it is a folder");
     } else if (!info.isReadable()) {
-        reason = QStringLiteral("permission denied");
+        reason = Message("s_denied", "permission denied");
     }
     QMessageBox::critical(m_frame.get(), QString::fromUtf8(kAppCaption),
-                          QStringLiteral("Cannot open %1: %2.").arg(path, reason));
+                          Message("s_cannotopen", "Cannot open %1: %2.").arg(path, reason));
 }
 
 void CProgramApp::Exit() {
@@ -149,7 +151,7 @@ void CProgramApp::Exit() {
     // A file that cannot be written keeps its old content; the user hears of it once.
     if (!m_state.SaveOnExit()) {
         QMessageBox::warning(nullptr, QString::fromUtf8(kAppCaption),
-                             QStringLiteral("The settings could not be saved to %1.")
+                             Message("s_settingsfail", "The settings could not be saved to %1.")
                                  .arg(Q(m_state.SettingsPath())));
     }
 }
@@ -177,7 +179,7 @@ bool CProgramApp::QuerySaveChanges() {
     }
     const auto answer = QMessageBox::question(
         m_frame.get(), QString::fromUtf8(kAppCaption),
-        QStringLiteral("Save changes to %1?").arg(Q(m_doc->Title())),
+        Message("s_savechanges", "Save changes to %1?").arg(Q(m_doc->Title())),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel) {
         return false;
@@ -283,15 +285,18 @@ void CProgramApp::ShowStatus(const DocStatus& status, const QString& path) {
     if (status.fileModel >= 0) {
         // Name both models and the way to the other one.
         const std::string other = DisplayModelOfIndex(m_state.ProgramDir(), status.fileModel);
-        text +=
-            QStringLiteral("\n\n%1 is a %2 file; this program runs as %3.")
-                .arg(QFileInfo(path).fileName(),
-                     other.empty() ? QStringLiteral("model %1").arg(status.fileModel) : Q(other),
-                     Q(m_state.DisplayModel()));
+        text += QStringLiteral("\n\n") +
+                Message("s_filemodel", "%1 is a %2 file; this program runs as %3.")
+                    .arg(QFileInfo(path).fileName(),
+                         other.empty() ? Message("s_model", "model %1").arg(status.fileModel)
+                                       : Q(other),
+                         Q(m_state.DisplayModel()));
         if (!other.empty()) {
-            text += QStringLiteral(" Choose %1 in the Model list of the radio information view "
-                                   "to switch, then open the file again.")
-                        .arg(Q(other));
+            text += QLatin1Char(' ') + Message("s_switchmodel",
+                                               "Choose %1 in the Model list of the radio "
+                                               "information view to switch, then open the file "
+                                               "again.")
+                                           .arg(Q(other));
         }
     }
     QMessageBox::critical(m_frame.get(), Q(status.caption), text);
@@ -337,7 +342,7 @@ bool CProgramApp::SaveAs() {
             QMessageBox::critical(m_frame.get(), QString::fromUtf8(kAppCaption), error);
             return false;
         }
-        m_frame->ShowMessage(QStringLiteral("Saved the text form to %1").arg(path));
+        m_frame->ShowMessage(Message("s_savedtext", "Saved the text form to %1").arg(path));
         return true;
     }
     return SaveTo(path);
@@ -352,7 +357,7 @@ bool CProgramApp::SaveTo(const QString& path) {
     m_recentFiles.Add(path);
     RebuildRecentMenu();
     m_editor.NoteChanged(); // the title loses its modified mark
-    m_frame->ShowMessage(QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(path)));
+    m_frame->ShowMessage(Message("s_saved", "Saved %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -367,15 +372,16 @@ void CProgramApp::Transfer(int direction) {
         static_cast<int>(IsLargeModel(m_state.ModelIndex()) ? kImageSize : kSmallImageSize);
     if (result == CWRDlg::kSuccess) {
         QString message =
-            (direction == kDirectionRead ? QStringLiteral("Read %1 bytes from the radio on %2")
-                                         : QStringLiteral("Wrote %1 bytes to the radio on %2"))
+            (direction == kDirectionRead ? Message("s_read", "Read %1 bytes from the radio on %2")
+                                         : Message("s_wrote", "Wrote %1 bytes to the radio on %2"))
                 .arg(bytes)
                 .arg(port);
         if (dialog.Verified()) {
-            message += QStringLiteral(" and verified them");
+            message += QLatin1Char(' ') + Message("s_verified", "and verified them");
         }
         if (!dialog.BackupPath().isEmpty()) {
-            message += QStringLiteral("; its memory before the write is kept in %1")
+            message += QStringLiteral("; ") +
+                       Message("s_keptin", "its memory before the write is kept in %1")
                            .arg(QDir::toNativeSeparators(dialog.BackupPath()));
         }
         m_frame->ShowMessage(message);
@@ -385,12 +391,14 @@ void CProgramApp::Transfer(int direction) {
     } else if (result == CWRDlg::kExit && dialog.PartialWritePercent() > 0) {
         // A cancelled write leaves the radio with part of the new data and part of the old.
         QString text =
-            QStringLiteral("The write was cancelled at %1 %. The radio on %2 now holds part of "
-                           "the new data and part of the old; write again to finish it.")
+            Message("s_partial", "The write was cancelled at %1 %. The radio on %2 now holds "
+                                 "part of the new data and part of the old; write again to "
+                                 "finish it.")
                 .arg(dialog.PartialWritePercent())
                 .arg(port);
         if (!dialog.BackupPath().isEmpty()) {
-            text += QStringLiteral("\n\nIts memory before the write is kept in\n%1")
+            text += QStringLiteral("\n\n") +
+                    Message("s_partialkept", "Its memory before the write is kept in\n%1")
                         .arg(QDir::toNativeSeparators(dialog.BackupPath()));
         }
         QMessageBox::warning(m_frame.get(), QString::fromUtf8(kAppCaption), text);
@@ -401,7 +409,7 @@ void CProgramApp::OpenFromDialog() {
     const QString path = QFileDialog::getOpenFileName(
         m_frame.get(), QString(), LastFolder(),
         QString::fromUtf8(kDataFilter) + QStringLiteral(";;") + QString::fromUtf8(kTextFilter) +
-            QStringLiteral(";;Channel lists (*.csv);;All files (*)"));
+            QStringLiteral(";;") + Message("s_csvfilter", "Channel lists (*.csv);;All files (*)"));
     if (!path.isEmpty()) {
         RememberFolder(path);
         OpenPath(path);
@@ -522,7 +530,12 @@ void CProgramApp::ExportCsv() {
 
 void CProgramApp::ShowCommandFailed() {
     QMessageBox::information(m_frame.get(), QString::fromUtf8(kAppCaption),
-                             QStringLiteral("This command is not available in this version yet."));
+                             Message("s_notyet", "This command is not available in this "
+                                                 "version yet."));
+}
+
+QString CProgramApp::Message(const char* key, const char* english) {
+    return LanguageText(Language(), "MESSAGES", key, english);
 }
 
 void CProgramApp::ShowAbout() {
@@ -557,13 +570,28 @@ void CProgramApp::ShowLanguageDialog() {
 void CProgramApp::ShowPasswordDialog() {
     CNewPassword dialog(m_state, m_frame.get());
     if (dialog.exec() == QDialog::Accepted) {
-        m_frame->ShowMessage(QStringLiteral("Data password saved"));
+        m_frame->ShowMessage(Message("s_pwdsaved", "Data password saved"));
     }
     m_frame->activateWindow(); // the keyboard goes back to the main window
 }
 
 void CProgramApp::ApplyLanguage() {
+    LoadQtTranslations();
     m_frame->ApplyLanguage();
+}
+
+void CProgramApp::LoadQtTranslations() {
+    if (m_qtTranslator) {
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+        m_qtTranslator.reset();
+    }
+    // Without Qt's translation files (a separate package) the buttons stay in English.
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral("qtbase_") + Q(m_state.LanguageCode()),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator.get());
+        m_qtTranslator = std::move(translator);
+    }
 }
 
 bool CProgramApp::RestartWithModel(const std::string& displayModel) {

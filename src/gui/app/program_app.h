@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTranslator>
 
 #include <memory>
 #include <string>
@@ -110,6 +111,9 @@ private:
     void ShowLanguageDialog();
     void ShowPasswordDialog();
     void ShowCommandFailed();
+    /// A message of the window's own from the language file, else the built-in English one.
+    QString Message(const char* key, const char* english);
+    void LoadQtTranslations();
     void ImportCsv();
     void ExportCsv();
 
@@ -123,6 +127,8 @@ private:
     CTransferRunner m_runner;
     std::unique_ptr<CProgramDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
+    /// Qt's own texts (standard buttons, file dialogs) in the language in use, when installed.
+    std::unique_ptr<QTranslator> m_qtTranslator;
     bool m_restarting = false;
     bool m_started = false;
     QString m_restartProgram;

@@ -26,7 +26,7 @@ namespace {
 
 /// A text of the dialog: the language file's, else the built-in English one.
 QString Text(XmlDocument& language, const char* key, const char* english) {
-    return Q(LoadText(language, "DLG_COMPARE", key, english));
+    return LanguageText(language, "DLG_COMPARE", key, english);
 }
 
 } // namespace
@@ -129,9 +129,10 @@ void CCompareDlg::Run(CProgramApp& app) {
     const std::vector<FieldDifference> differences =
         DiffImages(radio, written, doc->ModelIndex(), app.Language());
     const QString port = QStringLiteral("COM%1").arg(app.State().Port());
-    app.Frame()->ShowMessage(QStringLiteral("Compared the radio on %1: %2 fields differ")
-                                 .arg(port)
-                                 .arg(differences.size()));
+    app.Frame()->ShowMessage(
+        Text(app.Language(), "s_compared", "Compared the radio on %1: %2 fields differ")
+            .arg(port)
+            .arg(differences.size()));
     CCompareDlg dialog(app.Language(), differences, port, app.Frame());
     if (dialog.exec() == kWriteNext) {
         app.OnCommand(cmd::kWrite);

@@ -17,8 +17,16 @@ namespace torvak {
 
 namespace {
 
-const char* const kCaption = "Detect Radio";
 constexpr int kPollMs = 50;
+
+/// A text of the dialog: the language file's, else the built-in English one.
+QString Text(CProgramApp& app, const char* key, const char* english) {
+    return LanguageText(app.Language(), "DLG_DETECT", key, english);
+}
+
+QString Caption(CProgramApp& app) {
+    return Text(app, "title", "Detect Radio");
+}
 
 QString ModelName(CProgramApp& app, int model) {
     const std::string name = DisplayModelOfIndex(app.State().ProgramDir(), model);
@@ -32,8 +40,8 @@ void OfferSwitch(CProgramApp& app, QWidget* parent, const QString& found, int mo
         return;
     }
     const auto answer =
-        QMessageBox::question(parent, QString::fromUtf8(kCaption),
-                              QStringLiteral("%1\n\nThis program runs as %2. Switch to %3?")
+        QMessageBox::question(parent, Caption(app),
+                              Text(app, "s_switch", "%1\n\nThis program runs as %2. Switch to %3?")
                                   .arg(found, Q(app.State().DisplayModel()), Q(name)),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
@@ -45,13 +53,13 @@ void OfferSwitch(CProgramApp& app, QWidget* parent, const QString& found, int mo
 
 CDetectDlg::CDetectDlg(CProgramApp& app, QWidget* parent)
     : QDialog(parent), m_app(app), m_shared(std::make_shared<Shared>()) {
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(Caption(app));
     auto* layout = new QVBoxLayout(this);
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("detectText"));
     m_text->setWordWrap(true);
     m_text->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
-    m_button = new QPushButton(QStringLiteral("Cancel"), this);
+    m_button = new QPushButton(Text(app, "cancel", "Cancel"), this);
     m_button->setObjectName(QStringLiteral("detectButton"));
     layout->addWidget(m_text);
     layout->addWidget(m_button, 0, Qt::AlignRight);
@@ -83,10 +91,10 @@ void CDetectDlg::Start() {
     request.autoSearch = state.AutoPort() != 0;
     request.portNumber = state.Port();
     request.cancel = &m_shared->cancel;
-    m_text->setText(
-        request.autoSearch
-            ? QStringLiteral("Searching the ports for a radio…")
-            : QStringLiteral("Asking the radio on %1…").arg(Q(PortName(request.portNumber))));
+    m_text->setText(request.autoSearch
+                        ? Text(m_app, "s_searching", "Searching the ports for a radio…")
+                        : Text(m_app, "s_asking", "Asking the radio on %1…")
+                              .arg(Q(PortName(request.portNumber))));
     std::shared_ptr<Shared> shared = m_shared;
     CSerial* port = &m_app.SharedPort();
     m_worker = std::thread([shared, port, request] {
@@ -110,16 +118,17 @@ QString CDetectDlg::ResultText() const {
     const QString port = Q(PortName(m_result.portNumber));
     switch (m_result.outcome) {
     case DetectOutcome::Found:
-        return QStringLiteral("A %1 (model %2) answered on %3.\nIdentification: %4")
+        return Text(m_app, "s_found", "A %1 (model %2) answered on %3.\nIdentification: %4")
             .arg(ModelName(m_app, m_result.modelIndex))
             .arg(m_result.modelIndex)
             .arg(port, Q(IdentificationText(m_result)));
     case DetectOutcome::UnknownRadio:
-        return QStringLiteral("A radio answered on %1, but its identification names no model "
-                              "this program knows: %2")
+        return Text(m_app, "s_unknown",
+                    "A radio answered on %1, but its identification names no model this "
+                    "program knows: %2")
             .arg(port, Q(IdentificationText(m_result)));
     case DetectOutcome::NoAnswer: {
-        QString text = QStringLiteral("No radio answered.");
+        QString text = Text(m_app, "s_noanswer", "No radio answered.");
         const std::string why = PortDiagnosis(m_app.State().AutoPort() != 0, m_app.State().Port());
         if (!why.empty()) {
             text += QStringLiteral("\n\n") + Q(why);
@@ -129,7 +138,7 @@ QString CDetectDlg::ResultText() const {
     case DetectOutcome::PortError:
         return Q(PortDiagnosis(false, m_app.State().Port()));
     case DetectOutcome::Cancelled:
-        return QStringLiteral("Cancelled.");
+        return Text(m_app, "s_cancelled", "Cancelled.");
     }
     return QString();
 }
@@ -137,7 +146,7 @@ QString CDetectDlg::ResultText() const {
 void CDetectDlg::Finish() {
     m_finished = true;
     m_text->setText(ResultText());
-    m_button->setText(QStringLiteral("Close"));
+    m_button->setText(Text(m_app, "close", "Close"));
     if (m_result.outcome == DetectOutcome::Found && m_result.portNumber > 0 &&
         m_app.State().AutoPort() != 0) {
         m_app.State().SetPort(m_result.portNumber); // as a transfer's search keeps the port
@@ -165,7 +174,7 @@ void CDetectDlg::OfferOtherModel(CProgramApp& app, int port) {
     QApplication::restoreOverrideCursor();
     if (result.outcome == DetectOutcome::Found && result.modelIndex != app.State().ModelIndex()) {
         OfferSwitch(app, app.Frame(),
-                    QStringLiteral("A %1 answered on %2.")
+                    Text(app, "s_answered", "A %1 answered on %2.")
                         .arg(ModelName(app, result.modelIndex), Q(PortName(port))),
                     result.modelIndex);
     }

@@ -36,6 +36,8 @@ public:
     /// Starts the detection on the configured port (or the port search).
     void Start();
     const DetectResult& Result() const { return m_result; }
+    /// True once the result is shown.
+    bool Finished() const { return m_finished; }
     /// The text shown for the result.
     QString ResultText() const;
 

@@ -30,16 +30,21 @@ namespace {
 constexpr int kPollMs = 20;
 enum Column { kPortColumn, kResultColumn, kIdentColumn, kBackupColumn, kColumnCount };
 
-QString StepName(FleetStep step) {
+/// A text of the dialog: the language file's, else the built-in English one.
+QString Text(XmlDocument& language, const char* key, const char* english) {
+    return LanguageText(language, "DLG_FLEET", key, english);
+}
+
+QString StepName(XmlDocument& language, FleetStep step) {
     switch (step) {
     case FleetStep::Backup:
-        return QStringLiteral("backing up");
+        return Text(language, "s_backingup", "backing up");
     case FleetStep::Write:
-        return QStringLiteral("writing");
+        return Text(language, "s_writing", "writing");
     case FleetStep::Verify:
-        return QStringLiteral("verifying");
+        return Text(language, "s_verifying", "verifying");
     case FleetStep::Read:
-        return QStringLiteral("reading");
+        return Text(language, "s_reading", "reading");
     }
     return QString();
 }
@@ -47,30 +52,35 @@ QString StepName(FleetStep step) {
 } // namespace
 
 CFleetDlg::CFleetDlg(CProgramApp& app, QWidget* parent) : QDialog(parent), m_app(app) {
-    setWindowTitle(QStringLiteral("Write to Several Radios"));
+    XmlDocument& language = app.Language();
+    setWindowTitle(Text(language, "title", "Write to Several Radios"));
     auto* layout = new QVBoxLayout(this);
-    auto* portsLabel = new QLabel(QStringLiteral("&Ports (tick the radios to write)"), this);
+    auto* portsLabel =
+        new QLabel(Text(language, "ports", "&Ports (tick the radios to write)"), this);
     m_ports = new QListWidget(this);
     m_ports->setObjectName(QStringLiteral("fleetPorts"));
     portsLabel->setBuddy(m_ports);
-    m_ports->setAccessibleName(QStringLiteral("Ports"));
-    m_backup = new QCheckBox(QStringLiteral("&Back up each radio first"), this);
+    m_ports->setAccessibleName(Text(language, "s_ports", "Ports"));
+    m_backup = new QCheckBox(Text(language, "backup", "&Back up each radio first"), this);
     m_backup->setChecked(true);
-    m_verify = new QCheckBox(QStringLiteral("&Verify after writing"), this);
+    m_verify = new QCheckBox(Text(language, "verify", "&Verify after writing"), this);
     m_verify->setChecked(true);
     m_results = new QStandardItemModel(0, kColumnCount, this);
-    m_results->setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Result"),
-                                          QStringLiteral("Identification"),
-                                          QStringLiteral("Backup")});
+    m_results->setHorizontalHeaderLabels(
+        {Text(language, "col_port", "Port"), Text(language, "col_result", "Result"),
+         Text(language, "col_ident", "Identification"), Text(language, "col_backup", "Backup")});
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("fleetResults"));
-    m_table->setAccessibleName(QStringLiteral("Results"));
+    m_table->setAccessibleName(Text(language, "s_results", "Results"));
     m_table->setModel(m_results);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Port, result and identification are read whole; the backup path takes what is left.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_write = new QPushButton(QStringLiteral("&Write"), this);
+    m_table->setWordWrap(false);
+    m_write = new QPushButton(Text(language, "write", "&Write"), this);
     m_write->setObjectName(QStringLiteral("fleetWrite"));
-    m_close = new QPushButton(QStringLiteral("&Close"), this);
+    m_close = new QPushButton(Text(language, "close", "&Close"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_write);
@@ -81,12 +91,12 @@ CFleetDlg::CFleetDlg(CProgramApp& app, QWidget* parent) : QDialog(parent), m_app
     layout->addWidget(m_verify);
     layout->addWidget(m_table, 1);
     layout->addLayout(buttons);
-    resize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 28);
+    resize(fontMetrics().averageCharWidth() * 110, fontMetrics().height() * 28);
 
     connect(m_write, &QPushButton::clicked, this, [this] {
         if (!StartWrite()) {
             QMessageBox::information(this, windowTitle(),
-                                     QStringLiteral("Tick at least one port."));
+                                     Text(m_app.Language(), "s_tick", "Tick at least one port."));
         }
     });
     connect(m_close, &QPushButton::clicked, this, &CFleetDlg::reject);
@@ -190,7 +200,7 @@ bool CFleetDlg::StartWrite() {
     }
     m_running = true;
     m_write->setEnabled(false);
-    m_close->setText(QStringLiteral("&Cancel"));
+    m_close->setText(Text(m_app.Language(), "cancel", "&Cancel"));
     m_fleet->Start();
     m_timer.start();
     return true;
@@ -213,39 +223,45 @@ void CFleetDlg::OnTick() {
     m_fleet->Wait();
     m_running = false;
     m_write->setEnabled(true);
-    m_write->setText(QStringLiteral("&Write next batch"));
-    m_close->setText(QStringLiteral("&Close"));
+    XmlDocument& language = m_app.Language();
+    m_write->setText(Text(language, "next", "&Write next batch"));
+    m_close->setText(Text(language, "close", "&Close"));
     int ok = 0;
     for (std::size_t i = 0; i < m_fleet->Count(); ++i) {
         ok += m_fleet->State(i).outcome == FleetOutcome::Succeeded ? 1 : 0;
     }
-    m_app.Frame()->ShowMessage(
-        QStringLiteral("Wrote %1 of %2 radios").arg(ok).arg(static_cast<int>(m_fleet->Count())));
+    m_app.Frame()->ShowMessage(Text(language, "s_summary", "Wrote %1 of %2 radios")
+                                   .arg(ok)
+                                   .arg(static_cast<int>(m_fleet->Count())));
 }
 
 void CFleetDlg::ShowStates() {
+    XmlDocument& language = m_app.Language();
     for (std::size_t i = 0; i < m_fleet->Count(); ++i) {
         const FleetRadioState& state = m_fleet->State(i);
         QString result;
         switch (state.outcome) {
         case FleetOutcome::Waiting:
-            result = QStringLiteral("waiting");
+            result = Text(language, "s_waiting", "waiting");
             break;
         case FleetOutcome::Running:
-            result = QStringLiteral("%1 %2 %").arg(StepName(state.step)).arg(state.progress);
+            result =
+                QStringLiteral("%1 %2 %").arg(StepName(language, state.step)).arg(state.progress);
             break;
         case FleetOutcome::Succeeded:
-            result = m_verify->isChecked() ? QStringLiteral("verified") : QStringLiteral("written");
+            result = m_verify->isChecked() ? Text(language, "s_verified", "verified")
+                                           : Text(language, "s_written", "written");
             break;
         case FleetOutcome::Failed:
-            result = QStringLiteral("failed: ") + Q(FleetFailureText(state));
+            result = Text(language, "s_failed", "failed: %1").arg(Q(FleetFailureText(state)));
             if (state.written && state.step == FleetStep::Verify) {
-                result += QStringLiteral(" (the write itself was complete)");
+                result += QLatin1Char(' ') +
+                          Text(language, "s_writecomplete", "(the write itself was complete)");
             }
             break;
         case FleetOutcome::Cancelled:
-            result = state.written ? QStringLiteral("cancelled after the write")
-                                   : QStringLiteral("cancelled");
+            result = state.written ? Text(language, "s_cancelledafter", "cancelled after the write")
+                                   : Text(language, "s_cancelled", "cancelled");
             break;
         }
         const int row = static_cast<int>(i);

@@ -37,7 +37,7 @@ constexpr int kLineBytesPerSecond = 960;
 
 /// A text of the transfer dialog: the language file's, else the built-in English one.
 QString Text(XmlDocument& language, const char* key, const char* english) {
-    return Q(LoadText(language, "DLG_WR", key, english));
+    return LanguageText(language, "DLG_WR", key, english);
 }
 
 QString StepText(XmlDocument& language, FleetStep step) {

@@ -120,6 +120,10 @@ QCheckBox* CDlgTestRW::OnlineBox() const {
     return m_ui->online;
 }
 
+QString CDlgTestRW::Text(const char* key, const char* english) const {
+    return LanguageText(m_app.Language(), "MESSAGES", key, english);
+}
+
 QString CDlgTestRW::InfoText() const {
     return m_ui->infoText->toPlainText();
 }
@@ -293,9 +297,9 @@ bool CDlgTestRW::ConfirmValuesForRadio() {
     }
     const auto answer = QMessageBox::question(
         this, windowTitle(),
-        QStringLiteral("The alignment values were loaded from a file saved for the radio "
-                       "\"%1\", but the radio on the cable is \"%2\".\n\nWrite them to this "
-                       "radio anyway?")
+        Text("s_alignother", "The alignment values were loaded from a file saved for the radio "
+                             "\"%1\", but the radio on the cable is \"%2\".\n\nWrite them to "
+                             "this radio anyway?")
             .arg(Q(Cp1252ToUtf8(m_valuesFrom)), Q(Cp1252ToUtf8(m_currentRadio))),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
@@ -314,15 +318,15 @@ bool CDlgTestRW::EnsureBackup() {
     const auto path = SaveAlignmentBackup(AlignmentBackupFolder(), first->second, m_currentRadio,
                                           std::time(nullptr), &error);
     if (!path) {
-        ShowError(QStringLiteral("The radio's alignment values could not be backed up, so "
-                                 "nothing was written to the radio.\n%1")
+        ShowError(Text("s_alignbackupfail", "The radio's alignment values could not be backed "
+                                            "up, so nothing was written to the radio.\n%1")
                       .arg(Q(error)));
         return false;
     }
     m_backedUp.insert(m_currentRadio);
     m_backupPath = Q(*path);
     const QString note =
-        QStringLiteral("Alignment values of the radio saved to %1").arg(m_backupPath);
+        Text("s_alignsaved", "Alignment values of the radio saved to %1").arg(m_backupPath);
     m_ui->backupNote->setText(note);
     if (CMainFrame* frame = m_app.Frame()) {
         frame->statusBar()->showMessage(note);
@@ -333,17 +337,17 @@ bool CDlgTestRW::EnsureBackup() {
 bool CDlgTestRW::LoadFile(const QString& path) {
     std::string error;
     if (!CheckAlignmentFile(S(path), &error)) {
-        ShowError(QStringLiteral("%1: %2\nNothing was changed.").arg(path, Q(error)));
+        ShowError(Text("s_nochange", "%1: %2\nNothing was changed.").arg(path, Q(error)));
         return false;
     }
-    const QString label = QStringLiteral("Load %1").arg(QFileInfo(path).fileName());
+    const QString label = Text("s_load", "Load %1").arg(QFileInfo(path).fileName());
     if (!m_app.Editor().EditTestMode(
             label,
             [&](TestModeBlock& block, std::string* why) {
                 return ReadAlignmentFile(S(path), block, why);
             },
             &error)) {
-        ShowError(QStringLiteral("%1: %2\nNothing was changed.").arg(path, Q(error)));
+        ShowError(Text("s_nochange", "%1: %2\nNothing was changed.").arg(path, Q(error)));
         return false;
     }
     m_valuesFrom = AlignmentFileRadio(S(path));

@@ -89,6 +89,8 @@ private:
     /// Asks before values loaded from another radio's file go to this one.
     bool ConfirmValuesForRadio();
     void ShowError(const QString& text);
+    /// A message of the window's own from the language file, else the built-in English one.
+    QString Text(const char* key, const char* english) const;
     /// Puts back the image and block of before a step that failed half-way.
     void RestoreDocument(const Image& image, const TestModeBlock& block);
 

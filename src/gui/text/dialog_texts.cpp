@@ -69,4 +69,9 @@ void ApplyDialogTexts(XmlDocument& doc, const std::string& section, QWidget* win
     }
 }
 
+QString LanguageText(XmlDocument& language, const char* section, const char* key,
+                     const char* english) {
+    return QString::fromStdString(LoadText(language, section, key, english));
+}
+
 } // namespace torvak

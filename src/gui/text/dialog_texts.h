@@ -25,6 +25,11 @@ template <typename T> T* Control(QWidget* form, int controlId) {
     return qobject_cast<T*>(FindControl(form, controlId));
 }
 
+/// The text of `key` in `section` of the language file, else the built-in English one
+/// (for the windows this program added, whose keys an older language file lacks).
+QString LanguageText(XmlDocument& language, const char* section, const char* key,
+                     const char* english);
+
 /// Sets the visible text of a label, button, group box or edit.
 void SetControlText(QWidget* control, const QString& text);
 

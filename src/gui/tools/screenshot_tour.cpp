@@ -10,11 +10,15 @@
 // model), so that a second run with another model adds its windows. With --channels it
 // saves only the channel table and the channel dialog of the settings' model and language,
 // as channel_table_<model>[_<lang>].png. With --safe-write it saves the write dialog
-// while a write with backup and verify runs, Compare with Radio and the port dialog, as
-// write_safe[_<lang>][_200].png, compare[...].png and port[...].png.
+// while a write with backup and verify runs, Compare with Radio, the port dialog, Detect
+// Radio, Write to Several Radios after a write and the CSV import's report, as
+// write_safe[_<lang>][_200].png, compare[...].png, port[...].png, detect[...].png,
+// fleet[...].png and import[...].png.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
@@ -30,6 +34,7 @@
 
 #include "app/about_dlg.h"
 #include "app/dlg_input_pwd.h"
+#include "app/exchange_files.h"
 #include "app/new_password.h"
 #include "app/program_app.h"
 #include "channels/channel_table_model.h"
@@ -39,6 +44,8 @@
 #include "frame/child_frame.h"
 #include "frame/main_frame.h"
 #include "link/compare_dlg.h"
+#include "link/detect_dlg.h"
+#include "link/fleet_dlg.h"
 #include "link/port_dlg.h"
 #include "link/transfer_job.h"
 #include "link/wr_dlg.h"
@@ -295,6 +302,70 @@ QString PictureSuffix(CProgramApp& app, QWidget* window) {
     return suffix;
 }
 
+/// Detect Radio's answer from the simulated radio on COM1, and Write to Several Radios
+/// after it wrote (and verified) that radio.
+bool SaveDetectAndFleet(CProgramApp& app, const QString& dir, const QString& suffix) {
+    bool ok = true;
+    {
+        CDetectDlg detect(app, app.Frame());
+        detect.show();
+        detect.Start();
+        for (int i = 0; i < 100 && !detect.Finished(); ++i) {
+            Settle(100);
+        }
+        ok = Save(&detect, dir, QStringLiteral("detect") + suffix);
+        detect.close();
+    }
+    CFleetDlg fleet(app, app.Frame());
+    fleet.show();
+    fleet.SetBackup(false); // the verify still shows a full result; the backup only costs time
+    if (!fleet.TickPort(1) || !fleet.StartWrite()) {
+        return false;
+    }
+    for (int i = 0; i < 600 && fleet.Running(); ++i) {
+        Settle(100);
+    }
+    ok = Save(&fleet, dir, QStringLiteral("fleet") + suffix) && ok;
+    fleet.close();
+    return ok;
+}
+
+/// The report of a CSV import with one row that fits and two that do not.
+bool SaveImportReport(CProgramApp& app, const QString& dir, const QString& suffix) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("channels.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    file.write("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq\n"
+               "1,CALLING,446.00625,,0,,88.5,88.5\n"
+               "2,LOW,52.525,,0,,88.5,88.5\n"
+               "999,FAR,446.1,,0,,88.5,88.5\n");
+    file.close();
+    bool saved = false;
+    QTimer grab;
+    QObject::connect(&grab, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || saved) {
+            return;
+        }
+        saved = true;
+        grab.stop();
+        // The report's rows are in the details: open them for the picture.
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::ActionRole) {
+                button->click();
+            }
+        }
+        saved = Save(box, dir, QStringLiteral("import") + suffix);
+        box->reject();
+    });
+    grab.start(100);
+    CExchangeFiles::ImportCsvFile(app, path);
+    return saved;
+}
+
 /// A write with backup and verify to a simulated radio at the real line speed, pictured
 /// during its second step; then Compare with Radio after two edits; then the port dialog.
 bool SaveSafeWrite(CProgramApp& app, const QString& dir) {
@@ -336,6 +407,8 @@ bool SaveSafeWrite(CProgramApp& app, const QString& dir) {
         PortDlg port(app.Language(), false, 1, app.Frame());
         ok = ShowAndSave(&port, dir, QStringLiteral("port") + suffix) && ok;
     }
+    ok = SaveDetectAndFleet(app, dir, suffix) && ok;
+    ok = SaveImportReport(app, dir, suffix) && ok;
     sim.terminate();
     sim.waitForFinished(3000);
     return ok;
