@@ -162,7 +162,10 @@ bool SaveLiveTransfer(CProgramApp& app, const QString& dir) {
 
 /// The settings windows of the run's model, each in its frame inside the main window.
 bool SaveSettingsViews(CProgramApp& app, const QString& dir) {
-    const QString model = QString::fromStdString(app.State().DisplayModel());
+    QString model = QString::fromStdString(app.State().DisplayModel());
+    if (app.State().LanguageCode() != "en") {
+        model += QStringLiteral("_") + QString::fromStdString(app.State().LanguageCode());
+    }
     const std::pair<ViewKind, const char*> kinds[] = {
         {ViewKind::OptionalView, "common"}, {ViewKind::OptQ7View, "common"},
         {ViewKind::KeyView, "keys"},        {ViewKind::DtmfView, "dtmf"},
