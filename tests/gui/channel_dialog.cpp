@@ -69,6 +69,11 @@ QStringList Disabled(QWidget* dialog) {
     return names;
 }
 
+QStringList Sorted(QStringList names) {
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 class TestChannelDialog : public QObject {
@@ -94,28 +99,30 @@ void TestChannelDialog::openingOnAnEmptyChannel() {
     QVERIFY(p.started);
     p.Channel(9, nullptr);
     CDlgChEdit dialog(p.app, 9);
-    QCOMPARE(Disabled(&dialog),
-             (QStringList{"check_1145", "check_1154", "check_1169", "check_1171", "edit_1161",
-                          "edit_1162",  "label_1055", "label_1100", "label_1144", "label_1146",
-                          "label_1147", "label_1148", "label_1149", "label_1150", "label_1151",
-                          "list_1056",  "list_1163",  "list_1164",  "list_1165",  "list_1166",
-                          "list_1167",  "list_1168"}));
+    // Everything but the channel number and the RX frequency waits for a channel.
+    const QStringList expected{
+        "scramblerCheck",  "companderCheck", "reverseFreqCheck", "scanAddCheck", "txFreqEdit",
+        "channelNameEdit", "pttIdLabel",     "channelNameLabel", "txFreqLabel",  "txPowerLabel",
+        "wideNarrowLabel", "bclLabel",       "scramblerNoLabel", "decodeLabel",  "encodeLabel",
+        "pttIdBox",        "txPowerBox",     "wideNarrowBox",    "bclBox",       "decodeBox",
+        "encodeBox",       "scramblerNoBox"};
+    QCOMPARE(Disabled(&dialog), Sorted(expected));
     for (QComboBox* list : dialog.findChildren<QComboBox*>())
         QCOMPARE(list->currentIndex(), -1);
     for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
         QVERIFY(!box->isChecked());
 
-    Find<CRadioEdit>(&dialog, "edit_1160")->setText(QStringLiteral("446.00625"));
+    Find<CRadioEdit>(&dialog, "rxFreqEdit")->setText(QStringLiteral("446.00625"));
     dialog.RxLeft();
-    QCOMPARE(Find<CRadioEdit>(&dialog, "edit_1161")->text(), QStringLiteral("446.00625"));
+    QCOMPARE(Find<CRadioEdit>(&dialog, "txFreqEdit")->text(), QStringLiteral("446.00625"));
     QCOMPARE(Disabled(&dialog), QStringList{});
     const std::pair<const char*, int> lists[] = {
-        {"list_1163", 1}, {"list_1164", 1}, {"list_1165", 0}, {"list_1056", 0},
-        {"list_1168", 0}, {"list_1166", 0}, {"list_1167", 0}};
+        {"txPowerBox", 1},     {"wideNarrowBox", 1}, {"bclBox", 0},   {"pttIdBox", 0},
+        {"scramblerNoBox", 0}, {"decodeBox", 0},     {"encodeBox", 0}};
     for (const auto& [name, item] : lists)
         QCOMPARE(Find<QComboBox>(&dialog, name)->currentIndex(), item);
-    QVERIFY(Find<QCheckBox>(&dialog, "check_1171")->isChecked());
-    QVERIFY(!Find<QCheckBox>(&dialog, "check_1145")->isChecked());
+    QVERIFY(Find<QCheckBox>(&dialog, "scanAddCheck")->isChecked());
+    QVERIFY(!Find<QCheckBox>(&dialog, "scramblerCheck")->isChecked());
     // OK stores exactly what the table stores for a new channel typed into its RX cell.
     dialog.accept();
     QCOMPARE(FormatFrequency(ReadFrequencyField(p.Bytes(), 0x80), ByteOrder::HighFirst),
@@ -127,10 +134,10 @@ void TestChannelDialog::openingOnAnEmptyChannel() {
 
     // Emptying TX takes away power, PTT ID and encode.
     CDlgChEdit again(p.app, 9);
-    Find<CRadioEdit>(&again, "edit_1161")->setText(QString());
+    Find<CRadioEdit>(&again, "txFreqEdit")->setText(QString());
     again.TxLeft();
-    QCOMPARE(Disabled(&again), (QStringList{"label_1055", "label_1146", "label_1151", "list_1056",
-                                            "list_1163", "list_1167"}));
+    QCOMPARE(Disabled(&again), Sorted({"pttIdLabel", "txPowerLabel", "encodeLabel", "pttIdBox",
+                                       "txPowerBox", "encodeBox"}));
 }
 
 void TestChannelDialog::storeOnStepRebuildsTheRecord() {
@@ -146,7 +153,7 @@ void TestChannelDialog::storeOnStepRebuildsTheRecord() {
     CDlgChEdit dialog(p.app, 5);
     Find<QToolButton>(&dialog, "spin_1142_up")->click();
     QCOMPARE(dialog.Channel(), 6);
-    QCOMPARE(Find<CRadioEdit>(&dialog, "edit_1160")->text(), QStringLiteral("441.50000"));
+    QCOMPARE(Find<CRadioEdit>(&dialog, "rxFreqEdit")->text(), QStringLiteral("441.50000"));
     QCOMPARE(p.Bytes()[record + 12] & 0xC0, 0);
     QCOMPARE(p.Bytes()[record + 13] & 0x0E, 0);
     QCOMPARE(p.app.Editor().UndoStack().count(), steps + 1);
@@ -180,9 +187,9 @@ void TestChannelDialog::emptyingAChannel() {
     expected[kDualWatchChannelOffset] = static_cast<std::uint8_t>(dualWatchAfter);
 
     CDlgChEdit dialog(p.app, 4);
-    Find<CRadioEdit>(&dialog, "edit_1160")->setText(QString());
+    Find<CRadioEdit>(&dialog, "rxFreqEdit")->setText(QString());
     dialog.RxLeft();
-    QVERIFY(!Find<QCheckBox>(&dialog, "check_1171")->isChecked());
+    QVERIFY(!Find<QCheckBox>(&dialog, "scanAddCheck")->isChecked());
     dialog.accept();
     QCOMPARE(p.Bytes(), expected);
 }
@@ -193,7 +200,7 @@ void TestChannelDialog::channelFieldLimits() {
     SaveText(p.app.Language(), "CHINFO", "chnum_" + std::to_string(RangeCode(p.Bytes())), "128");
     CDlgChEdit dialog(p.app, 128);
     QCOMPARE(dialog.ChannelCount(), 128);
-    auto* field = Find<CSpanEdit>(&dialog, "edit_1141");
+    auto* field = Find<CSpanEdit>(&dialog, "channelEdit");
     QCOMPARE(field->maxLength(), 3);
     struct Case {
         const char* typed;
@@ -219,9 +226,9 @@ void TestChannelDialog::cancelKeepsEarlierStores() {
     p.Channel(1, "440.1");
     p.Channel(2, "440.2");
     CDlgChEdit dialog(p.app, 1);
-    Find<QComboBox>(&dialog, "list_1163")->setCurrentIndex(0); // channel 1 low power
+    Find<QComboBox>(&dialog, "txPowerBox")->setCurrentIndex(0); // channel 1 low power
     dialog.StepChannel(1);
-    Find<QComboBox>(&dialog, "list_1163")->setCurrentIndex(0); // channel 2 low power, not stored
+    Find<QComboBox>(&dialog, "txPowerBox")->setCurrentIndex(0); // channel 2 low power, not stored
     dialog.reject();
     QCOMPARE(p.Bytes()[ChannelRecordOffset(3, 1) + 12] & 0x10, 0);
     QCOMPARE(p.Bytes()[ChannelRecordOffset(3, 2) + 12] & 0x10, 0x10);
@@ -236,10 +243,10 @@ void TestChannelDialog::toneOutsideTheListsIsKept() {
     p.Bytes()[record + 9] = 0x23;
     p.app.Editor().NoteChanged();
     CDlgChEdit dialog(p.app, 3);
-    auto* decode = Find<QComboBox>(&dialog, "list_1166");
+    auto* decode = Find<QComboBox>(&dialog, "decodeBox");
     QCOMPARE(decode->currentIndex(), -1);
     QCOMPARE(decode->currentText(), QStringLiteral("12.3"));
-    Find<QCheckBox>(&dialog, "check_1154")->setChecked(true);
+    Find<QCheckBox>(&dialog, "companderCheck")->setChecked(true);
     dialog.accept();
     QCOMPARE(int(p.Bytes()[record + 8]), 0x01);
     QCOMPARE(int(p.Bytes()[record + 9]), 0x23);

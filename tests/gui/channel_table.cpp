@@ -285,7 +285,7 @@ void TestChannelTable::deleteKeyBelongsToAnOpenEditor() {
 void TestChannelTable::prioritySelector() {
     Program p("Q7PLUS");
     QVERIFY(p.started);
-    auto* list = p.View()->findChild<QComboBox*>(QStringLiteral("list_1057"));
+    auto* list = p.View()->findChild<QComboBox*>(QStringLiteral("priorityChannelBox"));
     QVERIFY(list != nullptr);
     p.Set(2, ChannelData::Rx, QStringLiteral("446.00625"));
     const int item = list->findText(QStringLiteral("2"));

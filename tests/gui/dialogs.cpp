@@ -93,9 +93,9 @@ void TestDialogs::aboutBox() {
     CAboutDlg about(doc, nullptr);
     about.show();
     QCOMPARE(about.windowTitle(), QStringLiteral("About it"));
-    QCOMPARE(about.findChild<QLabel*>(QStringLiteral("label_1024"))->text(),
+    QCOMPARE(about.findChild<QLabel*>(QStringLiteral("versionLabel"))->text(),
              QStringLiteral("Version 1.1.23"));
-    QVERIFY(about.findChild<QLabel*>(QStringLiteral("label_1090"))->isHidden());
+    QVERIFY(about.findChild<QLabel*>(QStringLiteral("extraNoteLabel"))->isHidden());
 }
 
 void TestDialogs::passwordChange_data() {
@@ -142,10 +142,12 @@ void TestDialogs::passwordChange() {
 
     CNewPassword dialog(app.State(), app.Frame());
     dialog.show();
-    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("edit_1062")), oldTyped);
-    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("edit_1113")), newTyped);
-    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("edit_1115")), confirmTyped);
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("button_1")), Qt::LeftButton);
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("oldPasswordEdit")), oldTyped);
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("overwritePasswordEdit")),
+                     newTyped);
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("confirmationEdit")),
+                     confirmTyped);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
     QTRY_COMPARE(int(watcher.boxes.size()), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty()) {
         QCOMPARE(watcher.boxes[0].text, message);
@@ -169,12 +171,12 @@ void TestDialogs::languageDialogRelabelsEverything() {
     CModalWatcher watcher;
     QStringList offered;
     watcher.onDialog = [&](QDialog* dialog) {
-        auto* names = dialog->findChild<QComboBox*>(QStringLiteral("list_1028"));
+        auto* names = dialog->findChild<QComboBox*>(QStringLiteral("languageBox"));
         for (int i = 0; i < names->count(); ++i) {
             offered << names->itemText(i);
         }
         names->setCurrentIndex(names->findText(QStringLiteral("Deutsch")));
-        Click(dialog, "button_1");
+        Click(dialog, "okButton");
     };
     CProgramApp app;
     QVERIFY(app.Start({QStringLiteral("--app-dir"), folder.QPath()}, "torvak-cps"));

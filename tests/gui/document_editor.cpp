@@ -178,7 +178,7 @@ void TestDocumentEditor::windowsNameTheirControls() {
     auto* view = program.ViewAt<CProgramView>(0);
     const QStringList expected = {QStringLiteral("Model"), QStringLiteral("Frequency Range"),
                                   QStringLiteral("Last Program Date")};
-    const char* const controls[] = {"list_1012", "list_1017", "edit_1018"};
+    const char* const controls[] = {"modelBox", "frequencyRangeBox", "lastProgramDateEdit"};
     for (int i = 0; i < 3; ++i) {
         QWidget* control = view->findChild<QWidget*>(QString::fromLatin1(controls[i]));
         QVERIFY2(control != nullptr, controls[i]);

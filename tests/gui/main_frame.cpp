@@ -208,8 +208,8 @@ void TestMainFrame::passwordGate() {
             QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
             return;
         }
-        dialog->findChild<QLineEdit*>(QStringLiteral("edit_1117"))->setText(typed);
-        QMetaObject::invokeMethod(dialog->findChild<QPushButton*>(QStringLiteral("button_1")),
+        dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(typed);
+        QMetaObject::invokeMethod(dialog->findChild<QPushButton*>(QStringLiteral("okButton")),
                                   "click", Qt::QueuedConnection);
     };
     CProgramApp app;

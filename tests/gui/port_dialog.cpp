@@ -68,18 +68,18 @@ void TestPortDialog::cleanup() {
 void TestPortDialog::listsPortsThatOpenNow() {
     {
         PortDlg dialog(m_language, false, 5, nullptr);
-        auto* list = dialog.findChild<QComboBox*>(QStringLiteral("list_1105"));
+        auto* list = dialog.findChild<QComboBox*>(QStringLiteral("portBox"));
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->itemText(0), Label(5, *m_first));
         QCOMPARE(list->itemText(1), Label(40, *m_second));
-        QCOMPARE(dialog.findChild<QCheckBox*>(QStringLiteral("check_1098"))->text(),
+        QCOMPARE(dialog.findChild<QCheckBox*>(QStringLiteral("autoSearchPortCheck"))->text(),
                  QStringLiteral("Auto search port"));
     }
     // A port another program holds is listed greyed, with the reason, and cannot be chosen.
     CSerial holder;
     QVERIFY(holder.Open(5));
     PortDlg dialog(m_language, false, 5, nullptr);
-    auto* list = dialog.findChild<QComboBox*>(QStringLiteral("list_1105"));
+    auto* list = dialog.findChild<QComboBox*>(QStringLiteral("portBox"));
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->itemText(0),
              Label(5, *m_first) + QStringLiteral(" (in use by another program.)"));
@@ -117,8 +117,8 @@ void TestPortDialog::checkBoxAndSelection() {
     QFETCH(int, portAfter);
 
     PortDlg dialog(m_language, autoport, configured, nullptr);
-    auto* check = dialog.findChild<QCheckBox*>(QStringLiteral("check_1098"));
-    auto* list = dialog.findChild<QComboBox*>(QStringLiteral("list_1105"));
+    auto* check = dialog.findChild<QCheckBox*>(QStringLiteral("autoSearchPortCheck"));
+    auto* list = dialog.findChild<QComboBox*>(QStringLiteral("portBox"));
     dialog.show();
     QCOMPARE(check->isChecked(), autoport);
     QCOMPARE(list->isEnabled(), !autoport);
@@ -130,7 +130,7 @@ void TestPortDialog::checkBoxAndSelection() {
         list->setCurrentIndex(pick);
     }
     QCOMPARE(list->currentIndex(), shownIndex);
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("button_1")), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.AutoPort(), autoAfter);
     QCOMPARE(dialog.Port(), portAfter);

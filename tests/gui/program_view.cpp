@@ -61,7 +61,7 @@ void TestProgramView::smallRangeChange() {
     Program program("Q5PLUS");
     QVERIFY(program.started);
     CProgramDoc* doc = program.app.Doc();
-    QComboBox* list = program.List("list_1017");
+    QComboBox* list = program.List("frequencyRangeBox");
     // The installed default image carries the first range of the language file.
     QCOMPARE(list->count(), 3);
     QCOMPARE(list->currentIndex(), 0);
@@ -105,7 +105,7 @@ void TestProgramView::largeRangeChange() {
     Program program("Q7PLUS");
     QVERIFY(program.started);
     CProgramDoc* doc = program.app.Doc();
-    QComboBox* list = program.List("list_1049");
+    QComboBox* list = program.List("largeRangeBox");
     QCOMPARE(list->count(), 6);
     QCOMPARE(list->currentIndex(), 0); // code "88": UHF 400-470 MHz
     const Image before = doc->RadioImage();
@@ -137,7 +137,7 @@ void TestProgramView::dateAndBroadcastLimits() {
     Program program("Q7PLUS");
     QVERIFY(program.started);
     CProgramDoc* doc = program.app.Doc();
-    auto* date = program.View()->findChild<QLineEdit*>(QStringLiteral("edit_1018"));
+    auto* date = program.View()->findChild<QLineEdit*>(QStringLiteral("lastProgramDateEdit"));
     QCOMPARE(date->text(), QString()); // never written to a radio
     Image& image = doc->RadioImage();
     image[0x1920] = 0x26;
@@ -167,7 +167,7 @@ void TestProgramView::modelChoiceRestarts() {
     running.app.SetRestartProgram(program);
     const std::string report = running.folder.Path() + "/probe.txt";
     qputenv("TORVAK_STARTUP_PROBE", QByteArray::fromStdString(report));
-    QComboBox* models = running.List("list_1012");
+    QComboBox* models = running.List("modelBox");
     QCOMPARE(models->count(), 2);
     QCOMPARE(models->currentText(), QStringLiteral("Q5PLUS"));
 

@@ -299,13 +299,13 @@ void TestSettingsViews::storedValuesOutsideAListShowNoSelection() {
         const char* list;
         int shown;
     } cases[] = {
-        {"Q5PLUS", ViewKind::OptionalView, 0x3C1, 0x0A, "list_1051", -1},
-        {"Q5PLUS", ViewKind::OptionalView, 0x3C7, 0x00, "list_1060", -1},
-        {"Q5PLUS", ViewKind::OptionalView, 0x3C7, 0x09, "list_1060", 8},
-        {"Q7PLUS", ViewKind::OptQ7View, 0x1882, 0x01, "list_1074", -1},
-        {"Q7PLUS", ViewKind::OptQ7View, 0x1882, 0x03, "list_1074", 1},
-        {"Q7PLUS", ViewKind::OptQ7View, 0x1887, 0x08, "list_1046", -1},
-        {"Q5PLUS", ViewKind::KeyView, 0x3C5, 0xFF, "list_1010", -1},
+        {"Q5PLUS", ViewKind::OptionalView, 0x3C1, 0x0A, "squelchLevelBox", -1},
+        {"Q5PLUS", ViewKind::OptionalView, 0x3C7, 0x00, "voxSensitivityBox", -1},
+        {"Q5PLUS", ViewKind::OptionalView, 0x3C7, 0x09, "voxSensitivityBox", 8},
+        {"Q7PLUS", ViewKind::OptQ7View, 0x1882, 0x01, "voiceBroadcastBox", -1},
+        {"Q7PLUS", ViewKind::OptQ7View, 0x1882, 0x03, "voiceBroadcastBox", 1},
+        {"Q7PLUS", ViewKind::OptQ7View, 0x1887, 0x08, "vfoStepBox", -1},
+        {"Q5PLUS", ViewKind::KeyView, 0x3C5, 0xFF, "key2PressBox", -1},
     };
     for (const Case& c : cases) {
         Program program(c.disp);
@@ -379,12 +379,12 @@ void TestSettingsViews::timeOutSpinAndPassword() {
             QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
             return;
         }
-        dialog->findChild<QLineEdit*>(QStringLiteral("edit_1117"))->setText(typed);
-        QMetaObject::invokeMethod(dialog->findChild<QPushButton*>(QStringLiteral("button_1")),
+        dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(typed);
+        QMetaObject::invokeMethod(dialog->findChild<QPushButton*>(QStringLiteral("okButton")),
                                   "click", Qt::QueuedConnection);
     };
-    auto* edit = view->findChild<CSpanEdit*>(QStringLiteral("edit_1064"));
-    auto* spin = view->findChild<CSpinButtons*>(QStringLiteral("spin_1065"));
+    auto* edit = view->findChild<CSpanEdit*>(QStringLiteral("totEdit"));
+    auto* spin = view->findChild<CSpinButtons*>(QStringLiteral("totSpin"));
     QVERIFY(edit != nullptr && spin != nullptr);
     if (action == QStringLiteral("up")) {
         spin->UpButton()->click();
@@ -407,15 +407,15 @@ void TestSettingsViews::dtmfSpans_data() {
     QTest::addColumn<int>("start");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("stored");
-    QTest::newRow("130 rounds down to 100") << "edit_1031"
+    QTest::newRow("130 rounds down to 100") << "firstDigitDelayEdit"
                                             << "130" << 0x3C9 << 4 << "100" << 2;
-    QTest::newRow("10 is raised to 25") << "edit_1122"
+    QTest::newRow("10 is raised to 25") << "digitIntervalEdit"
                                         << "10" << 0x3CA << 7 << "25" << 0;
-    QTest::newRow("9999 is 6400") << "edit_1126"
+    QTest::newRow("9999 is 6400") << "digitDelayTimeEdit"
                                   << "9999" << 0x3CB << 7 << "6400" << 255;
-    QTest::newRow("up from 4480 wraps to 50") << "edit_1031"
+    QTest::newRow("up from 4480 wraps to 50") << "firstDigitDelayEdit"
                                               << "up" << 0x3C9 << 0 << "50" << 1;
-    QTest::newRow("down from 25 wraps to 6400") << "edit_1122"
+    QTest::newRow("down from 25 wraps to 6400") << "digitIntervalEdit"
                                                 << "down" << 0x3CA << 0 << "6400" << 255;
 }
 
@@ -431,11 +431,11 @@ void TestSettingsViews::dtmfSpans() {
     program.ImageRef()[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(start);
     CEditorView* view = program.Open(ViewKind::DtmfView);
     // Stored values show as they are, off the span or not: 0 at 0x3C9 shows 0.
-    QCOMPARE(view->findChild<CSpanEdit*>(QStringLiteral("edit_1031"))->text(),
+    QCOMPARE(view->findChild<CSpanEdit*>(QStringLiteral("firstDigitDelayEdit"))->text(),
              QString::number(program.ImageRef()[0x3C9] * 50));
     auto* field = view->findChild<CSpanEdit*>(edit);
     if (action == QStringLiteral("up") || action == QStringLiteral("down")) {
-        if (edit == QStringLiteral("edit_1031")) {
+        if (edit == QStringLiteral("firstDigitDelayEdit")) {
             field->setText(QStringLiteral("4480")); // off the step grid
         }
         QTest::keyClick(field, action == QStringLiteral("up") ? Qt::Key_Up : Qt::Key_Down);
@@ -453,9 +453,9 @@ void TestSettingsViews::dependentControls() {
     Program large("Q7PLUS");
     QVERIFY(large.started);
     CEditorView* common = large.Open(ViewKind::OptQ7View);
-    auto* mode = common->findChild<QComboBox*>(QStringLiteral("list_1136"));
-    auto* message = common->findChild<QLineEdit*>(QStringLiteral("edit_1127"));
-    auto* messageLabel = common->findChild<QLabel*>(QStringLiteral("label_1089"));
+    auto* mode = common->findChild<QComboBox*>(QStringLiteral("msgModeBox"));
+    auto* message = common->findChild<QLineEdit*>(QStringLiteral("powerOnMsgEdit"));
+    auto* messageLabel = common->findChild<QLabel*>(QStringLiteral("powerOnMsgLabel"));
     for (int item : {0, 2, 1}) {
         mode->setCurrentIndex(item);
         emit mode->activated(item);
@@ -463,14 +463,14 @@ void TestSettingsViews::dependentControls() {
         QCOMPARE(messageLabel->isEnabled(), item == 2);
     }
     CEditorView* menu = large.Open(ViewKind::OptMenuView);
-    QVERIFY(!menu->findChild<QCheckBox*>(QStringLiteral("check_1139"))->isVisibleTo(menu));
-    QVERIFY(menu->findChild<QCheckBox*>(QStringLiteral("check_1125"))->isEnabled());
+    QVERIFY(!menu->findChild<QCheckBox*>(QStringLiteral("menuCheck"))->isVisibleTo(menu));
+    QVERIFY(menu->findChild<QCheckBox*>(QStringLiteral("offsetFreqCheck"))->isEnabled());
 
     Program pro("Q7PRO");
     QVERIFY(pro.started);
     CEditorView* proMenu = pro.Open(ViewKind::OptMenuView);
-    auto* menuBox = proMenu->findChild<QCheckBox*>(QStringLiteral("check_1139"));
-    auto* offsetBox = proMenu->findChild<QCheckBox*>(QStringLiteral("check_1125"));
+    auto* menuBox = proMenu->findChild<QCheckBox*>(QStringLiteral("menuCheck"));
+    auto* offsetBox = proMenu->findChild<QCheckBox*>(QStringLiteral("offsetFreqCheck"));
     QVERIFY(menuBox->isVisibleTo(proMenu));
     for (bool on : {false, true}) {
         if (menuBox->isChecked() != on) {
@@ -487,11 +487,11 @@ void TestSettingsViews::pttIdTypeSwitchesTheCodeEdits() {
     Program program("Q7PLUS");
     QVERIFY(program.started);
     CEditorView* view = program.Open(ViewKind::OptQ7View);
-    auto* type = view->findChild<QComboBox*>(QStringLiteral("list_1137"));
-    auto* bot = view->findChild<CRadioEdit*>(QStringLiteral("edit_1129"));
-    auto* eot = view->findChild<CRadioEdit*>(QStringLiteral("edit_1043"));
+    auto* type = view->findChild<QComboBox*>(QStringLiteral("pttIdTypeBox"));
+    auto* bot = view->findChild<CRadioEdit*>(QStringLiteral("botEdit"));
+    auto* eot = view->findChild<CRadioEdit*>(QStringLiteral("eotEdit"));
     QCOMPARE(bot->accessibleName(),
-             view->findChild<QCheckBox*>(QStringLiteral("check_1087"))->text());
+             view->findChild<QCheckBox*>(QStringLiteral("botCheck"))->text());
     // Text codes that look like hex digits are cleared all the same.
     type->setCurrentIndex(0);
     emit type->activated(0);
@@ -527,7 +527,7 @@ void TestSettingsViews::badTextIsRefusedAndRestored() {
     Program program("Q5PLUS");
     QVERIFY(program.started);
     CEditorView* view = program.Open(ViewKind::OptionalView);
-    auto* id = view->findChild<QLineEdit*>(QStringLiteral("edit_1067"));
+    auto* id = view->findChild<QLineEdit*>(QStringLiteral("radioIdEdit"));
     const Image before = program.ImageRef();
     const QString shown = id->text();
     id->setText(QStringLiteral("XYZ"));
@@ -555,7 +555,7 @@ void TestSettingsViews::channelListsFollowTheChannels() {
     image[0x20] = 0x46; // channel 2 holds a frequency
     image[0x3C4] = 0;   // priority channel 1
     CEditorView* view = small.Open(ViewKind::OptionalView);
-    auto* priority = view->findChild<QComboBox*>(QStringLiteral("list_1057"));
+    auto* priority = view->findChild<QComboBox*>(QStringLiteral("priorityChannelBox"));
     QVERIFY(priority->count() > 0);
     QCOMPARE(priority->itemText(0), QStringLiteral("2"));
     QCOMPARE(int(image[0x3C4]), 1);
@@ -569,7 +569,7 @@ void TestSettingsViews::channelListsFollowTheChannels() {
     big[0x1820] = 0x05; // channels 1 and 3
     big[0x18B0] = 2;    // channel 3
     CEditorView* common = large.Open(ViewKind::OptQ7View);
-    auto* dw = common->findChild<QComboBox*>(QStringLiteral("list_1118"));
+    auto* dw = common->findChild<QComboBox*>(QStringLiteral("dualWatchBox"));
     QCOMPARE(dw->count(), 3);
     QCOMPARE(dw->currentIndex(), 2);
     big[0x1820] = 0x01; // channel 3 no longer in use
@@ -597,13 +597,13 @@ void TestSettingsViews::stunDialogWritesOnlyOnOk() {
     const Image before = program.ImageRef();
     program.watcher.onDialog = [&](QDialog* dialog) {
         QCOMPARE(dialog->property("dialogId").toInt(), CDlgDisStun::kDialogId);
-        auto* tx = dialog->findChild<QCheckBox*>(QStringLiteral("check_1131"));
-        auto* rx = dialog->findChild<QCheckBox*>(QStringLiteral("check_1132"));
+        auto* tx = dialog->findChild<QCheckBox*>(QStringLiteral("txStunCheck"));
+        auto* rx = dialog->findChild<QCheckBox*>(QStringLiteral("rxStunCheck"));
         QVERIFY(tx->isChecked() && rx->isChecked());
         tx->click();
         rx->click();
         QVERIFY(program.ImageRef() == before); // nothing written before OK
-        const char* button = ok ? "button_1" : "button_2";
+        const char* button = ok ? "okButton" : "cancelButton";
         QMetaObject::invokeMethod(dialog->findChild<QPushButton*>(QString::fromLatin1(button)),
                                   "click", Qt::QueuedConnection);
     };
@@ -629,8 +629,8 @@ void TestSettingsViews::fmPresetGrid() {
     QCOMPARE(presets.columnCount(), 2);
     QVERIFY(!(presets.flags(presets.index(0, 0)) & Qt::ItemIsEditable));
     QVERIFY(presets.flags(presets.index(0, 1)) & Qt::ItemIsEditable);
-    auto* step = view->findChild<QComboBox*>(QStringLiteral("list_1124"));
-    auto* band = view->findChild<QComboBox*>(QStringLiteral("list_1035"));
+    auto* step = view->findChild<QComboBox*>(QStringLiteral("stepBox"));
+    auto* band = view->findChild<QComboBox*>(QStringLiteral("bandBox"));
     QCOMPARE(step->currentIndex(), 1);
     QCOMPARE(band->currentIndex(), 1);
     step->setCurrentIndex(0);
@@ -689,11 +689,11 @@ void TestSettingsViews::missingListItemsGiveEmptyLists() {
     });
     QVERIFY(program.started);
     CEditorView* common = program.Open(ViewKind::OptionalView);
-    QCOMPARE(common->findChild<QComboBox*>(QStringLiteral("list_1074"))->count(), 0);
-    QCOMPARE(common->findChild<QComboBox*>(QStringLiteral("list_1054"))->count(), 0);
+    QCOMPARE(common->findChild<QComboBox*>(QStringLiteral("voiceBroadcastBox"))->count(), 0);
+    QCOMPARE(common->findChild<QComboBox*>(QStringLiteral("steBox"))->count(), 0);
     CEditorView* keys = program.Open(ViewKind::KeyView);
-    QCOMPARE(keys->findChild<QComboBox*>(QStringLiteral("list_1010"))->count(), 0);
-    QVERIFY(keys->findChild<QComboBox*>(QStringLiteral("list_1103"))->count() > 0);
+    QCOMPARE(keys->findChild<QComboBox*>(QStringLiteral("key2PressBox"))->count(), 0);
+    QVERIFY(keys->findChild<QComboBox*>(QStringLiteral("key2HoldBox"))->count() > 0);
 }
 
 void TestSettingsViews::keyCodesOfSeveralDigits() {
@@ -710,7 +710,7 @@ void TestSettingsViews::keyCodesOfSeveralDigits() {
     image[0x3C5] = 0x2F;
     image[0x3C6] = 0x9F;
     CEditorView* keys = program.Open(ViewKind::KeyView);
-    auto* hold = keys->findChild<QComboBox*>(QStringLiteral("list_1103"));
+    auto* hold = keys->findChild<QComboBox*>(QStringLiteral("key2HoldBox"));
     QCOMPARE(hold->itemText(0), QStringLiteral("Twelve"));
     hold->setCurrentIndex(0);
     emit hold->activated(0);

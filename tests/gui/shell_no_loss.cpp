@@ -41,8 +41,7 @@ void TestShellNoLoss::modelListIgnoresScrolling() {
     CStartedProgram program("Q5PLUS", {"Q7PLUS"});
     QVERIFY(program.started);
     program.app.SetRestartProgram(QStringLiteral("/bin/true"));
-    auto* list =
-        program.ViewAt<CProgramView>(0)->findChild<QComboBox*>(QStringLiteral("list_1012"));
+    auto* list = program.ViewAt<CProgramView>(0)->findChild<QComboBox*>(QStringLiteral("modelBox"));
     QCOMPARE(list->count(), 2);
     const int before = list->currentIndex();
     list->setFocus();
@@ -74,7 +73,7 @@ void TestShellNoLoss::modelChangeOffersToSaveFirst() {
     QVERIFY(program.started);
     program.app.SetRestartProgram(QStringLiteral("/bin/true"));
     auto* view = program.ViewAt<CProgramView>(0);
-    auto* list = view->findChild<QComboBox*>(QStringLiteral("list_1012"));
+    auto* list = view->findChild<QComboBox*>(QStringLiteral("modelBox"));
     program.app.Editor().Edit(QStringLiteral("Squelch"), [](Image& image, std::string*) {
         image[0x3C1] = 0x02;
         return true;

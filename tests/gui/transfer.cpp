@@ -134,8 +134,8 @@ void TestTransfer::readThenWrite() {
         QCOMPARE(doc->RadioImage()[dateOffset + i], today[i]);
     }
     // The open radio information view shows the date the write stamped at once.
-    auto* date =
-        app.Frame()->OpenView(0)->View()->findChild<QLineEdit*>(QStringLiteral("edit_1018"));
+    auto* date = app.Frame()->OpenView(0)->View()->findChild<QLineEdit*>(
+        QStringLiteral("lastProgramDateEdit"));
     QCOMPARE(date->text(), QString::fromStdString(FormatDate(doc->RadioImage(), dateOffset)));
     QVERIFY(!date->text().isEmpty());
 
@@ -178,7 +178,7 @@ void TestTransfer::exitWhileBusy() {
         dialog.Start();
         QTest::qWait(150);
         QVERIFY(app.Runner().IsRunning());
-        auto* exitButton = dialog.findChild<QPushButton*>(QStringLiteral("button_1019"));
+        auto* exitButton = dialog.findChild<QPushButton*>(QStringLiteral("exitButton"));
         QTest::mouseClick(exitButton, Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(CWRDlg::kExit));

@@ -9,15 +9,15 @@ CDlgInputPwd::CDlgInputPwd(XmlDocument& language, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::FormInputPwd>()) {
     m_ui->setupUi(this);
     ApplyDialogTexts(language, "DLG_PWD", this, kDialogId);
-    connect(m_ui->button_1, &QPushButton::clicked, this, &CDlgInputPwd::OnOk);
-    connect(m_ui->button_2, &QPushButton::clicked, this, &QDialog::reject);
-    m_ui->edit_1117->setFocus();
+    connect(m_ui->okButton, &QPushButton::clicked, this, &CDlgInputPwd::OnOk);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    m_ui->passwordEdit->setFocus();
 }
 
 CDlgInputPwd::~CDlgInputPwd() = default;
 
 void CDlgInputPwd::OnOk() {
-    m_password = m_ui->edit_1117->text();
+    m_password = m_ui->passwordEdit->text();
     accept();
 }
 

@@ -18,15 +18,15 @@ CNewPassword::CNewPassword(CApplicationState& state, QWidget* parent)
     // Shown as a hint, so a longer password is not cut without notice; no field shows a
     // password in clear.
     const QString limit = QStringLiteral("\u2264 %1").arg(kMaxPasswordLength);
-    for (QLineEdit* edit : {m_ui->edit_1113, m_ui->edit_1115}) {
+    for (QLineEdit* edit : {m_ui->overwritePasswordEdit, m_ui->confirmationEdit}) {
         edit->setMaxLength(static_cast<int>(kMaxPasswordLength));
         edit->setPlaceholderText(limit);
         edit->setEchoMode(QLineEdit::Password);
     }
-    m_ui->edit_1062->setEchoMode(QLineEdit::Password);
+    m_ui->oldPasswordEdit->setEchoMode(QLineEdit::Password);
     ApplyTexts();
-    connect(m_ui->button_1, &QPushButton::clicked, this, &CNewPassword::OnOk);
-    connect(m_ui->button_2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->okButton, &QPushButton::clicked, this, &CNewPassword::OnOk);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CNewPassword::~CNewPassword() = default;
@@ -40,19 +40,20 @@ void CNewPassword::OnOk() {
     XmlDocument& language = m_state.LanguageDocument();
     const QString errorCaption = Q(LoadText(language, "DLGS", "s_err", ""));
     const PasswordChange result = m_state.ChangeFrequencyPassword(
-        S(m_ui->edit_1062->text()), S(m_ui->edit_1113->text()), S(m_ui->edit_1115->text()));
+        S(m_ui->oldPasswordEdit->text()), S(m_ui->overwritePasswordEdit->text()),
+        S(m_ui->confirmationEdit->text()));
     switch (result) {
     case PasswordChange::Mismatch:
     case PasswordChange::TooLong:
         QMessageBox::critical(this, errorCaption,
                               Q(LoadText(language, "DLGS", "s_confirmerr", "")));
-        m_ui->edit_1113->setFocus();
+        m_ui->overwritePasswordEdit->setFocus();
         return; // the dialog stays open
     case PasswordChange::WrongOld:
         QMessageBox::critical(this, errorCaption, Q(LoadText(language, "DLGS", "s_pwderr", "")));
         // The dialog stays open with the new password kept: only the old one is typed again.
-        m_ui->edit_1062->selectAll();
-        m_ui->edit_1062->setFocus();
+        m_ui->oldPasswordEdit->selectAll();
+        m_ui->oldPasswordEdit->setFocus();
         return;
     case PasswordChange::WriteFailed:
         // Kept in memory and written again at exit; say so rather than pretend it is stored.

@@ -42,16 +42,16 @@ CChannelView::CChannelView(CProgramApp& app)
     : m_app(app), m_ui(std::make_unique<Ui::FormChannelView>()) {
     m_ui->setupUi(this);
     m_model = new CChannelTableModel(app, this);
-    m_ui->grid_1002->setModel(m_model);
-    m_ui->grid_1002->setItemDelegate(new CChannelDelegate(m_ui->grid_1002));
+    m_ui->channelTable->setModel(m_model);
+    m_ui->channelTable->setItemDelegate(new CChannelDelegate(m_ui->channelTable));
     connect(m_model, &CChannelTableModel::EditRefused, this, &CChannelView::ShowRefusal);
     // activated: only a user's choice, never the selection a refresh makes.
-    connect(m_ui->list_1057, &QComboBox::activated, this, &CChannelView::ChoosePriority);
-    connect(m_ui->button_1016, &QPushButton::clicked, this, &CChannelView::OpenChannelEdit);
+    connect(m_ui->priorityChannelBox, &QComboBox::activated, this, &CChannelView::ChoosePriority);
+    connect(m_ui->channelEditButton, &QPushButton::clicked, this, &CChannelView::OpenChannelEdit);
     connect(m_ui->edit_filter, &QLineEdit::textChanged, this, &CChannelView::SetFilter);
     // Widths go into the language document as the user drags them, so they are there when it
     // is written at exit, however the view's window ends.
-    connect(m_ui->grid_1002->horizontalHeader(), &QHeaderView::sectionResized, this,
+    connect(m_ui->channelTable->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this] { SaveColumnWidths(); });
     CreateActions();
 }
@@ -62,14 +62,14 @@ void CChannelView::SaveColumnWidths() {
     if (m_shapeColumns < 0)
         return;
     // Column 0 of the language items is the row label column, the vertical header here.
-    std::vector<int> widths{m_ui->grid_1002->verticalHeader()->width()};
+    std::vector<int> widths{m_ui->channelTable->verticalHeader()->width()};
     for (int c = 0; c < m_model->columnCount(); ++c)
-        widths.push_back(m_ui->grid_1002->horizontalHeader()->sectionSize(c));
+        widths.push_back(m_ui->channelTable->horizontalHeader()->sectionSize(c));
     CChannelTable::SaveColumnWidths(m_app.Language(), widths);
 }
 
 CChannelGrid* CChannelView::Grid() const {
-    return m_ui->grid_1002;
+    return m_ui->channelTable;
 }
 
 QString CChannelView::Text(const char* key) const {
@@ -77,7 +77,7 @@ QString CChannelView::Text(const char* key) const {
 }
 
 void CChannelView::CreateActions() {
-    CChannelGrid* grid = m_ui->grid_1002;
+    CChannelGrid* grid = m_ui->channelTable;
     auto add = [&](QAction*& action, const QKeySequence& keys, auto slot) {
         action = new QAction(grid);
         action->setShortcut(keys);
@@ -85,7 +85,7 @@ void CChannelView::CreateActions() {
         // While a cell is being edited its editor owns the keys (Del in a list must not
         // empty the selected channels).
         connect(action, &QAction::triggered, this, [this, slot] {
-            if (!m_ui->grid_1002->IsEditing())
+            if (!m_ui->channelTable->IsEditing())
                 std::invoke(slot, this);
         });
         grid->addAction(action);
@@ -113,13 +113,13 @@ void CChannelView::RelabelActions() {
 
 void CChannelView::FirstShow() {
     Refresh();
-    m_ui->grid_1002->setFocus();
+    m_ui->channelTable->setFocus();
 }
 
 void CChannelView::Refresh() {
     ApplyDialogTexts(m_app.Language(), kSection, this, kDialogId);
     RelabelActions();
-    CChannelGrid* grid = m_ui->grid_1002;
+    CChannelGrid* grid = m_ui->channelTable;
     grid->setAccessibleName(Q(DialogCaption(m_app.Language(), kSection, kDialogId)));
     m_ui->edit_filter->setAccessibleName(m_ui->label_filter->text());
     m_model->Reload();
@@ -137,18 +137,18 @@ void CChannelView::Refresh() {
 
 void CChannelView::ApplyColumnWidths() {
     const auto& columns = m_model->Table().Columns();
-    QHeaderView* header = m_ui->grid_1002->horizontalHeader();
+    QHeaderView* header = m_ui->channelTable->horizontalHeader();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const int width = columns[static_cast<std::size_t>(c + 1)].width;
         if (width >= 0)
             header->resizeSection(c, width);
     }
     if (!columns.empty() && columns[0].width >= 0)
-        m_ui->grid_1002->verticalHeader()->setFixedWidth(columns[0].width);
+        m_ui->channelTable->verticalHeader()->setFixedWidth(columns[0].width);
 }
 
 void CChannelView::FillPriorityList() {
-    QComboBox* list = m_ui->list_1057;
+    QComboBox* list = m_ui->priorityChannelBox;
     CProgramDoc* doc = m_app.Doc();
     if (doc == nullptr) {
         list->clear();
@@ -172,10 +172,10 @@ void CChannelView::FillPriorityList() {
 }
 
 void CChannelView::ChoosePriority(int index) {
-    const int data = m_ui->list_1057->itemData(index).toInt();
+    const int data = m_ui->priorityChannelBox->itemData(index).toInt();
     std::string error;
     if (!m_app.Editor().Edit(
-            m_ui->label_1041->text(),
+            m_ui->priorityChannelLabel->text(),
             [&](Image& image, std::string* why) {
                 return CChannelTable::SetPriority(image, data, why);
             },
@@ -187,18 +187,18 @@ void CChannelView::ChoosePriority(int index) {
 
 std::vector<int> CChannelView::SelectedChannels() const {
     std::set<int> rows;
-    const QItemSelectionModel* selection = m_ui->grid_1002->selectionModel();
+    const QItemSelectionModel* selection = m_ui->channelTable->selectionModel();
     for (const QModelIndex& index : selection->selectedIndexes()) {
-        if (!m_ui->grid_1002->isRowHidden(index.row()))
+        if (!m_ui->channelTable->isRowHidden(index.row()))
             rows.insert(CChannelTableModel::ChannelOf(index.row()));
     }
-    if (rows.empty() && m_ui->grid_1002->currentIndex().isValid())
-        rows.insert(CChannelTableModel::ChannelOf(m_ui->grid_1002->currentIndex().row()));
+    if (rows.empty() && m_ui->channelTable->currentIndex().isValid())
+        rows.insert(CChannelTableModel::ChannelOf(m_ui->channelTable->currentIndex().row()));
     return {rows.begin(), rows.end()};
 }
 
 void CChannelView::SelectChannels(int first, int last) {
-    CChannelGrid* grid = m_ui->grid_1002;
+    CChannelGrid* grid = m_ui->channelTable;
     const QModelIndex top = m_model->index(first - 1, 0);
     const QModelIndex bottom = m_model->index(last - 1, m_model->columnCount() - 1);
     grid->selectionModel()->setCurrentIndex(
@@ -241,7 +241,7 @@ void CChannelView::CutRows() {
 
 void CChannelView::PasteRows() {
     CProgramDoc* doc = m_app.Doc();
-    const QModelIndex current = m_ui->grid_1002->currentIndex();
+    const QModelIndex current = m_ui->channelTable->currentIndex();
     if (doc == nullptr)
         return;
     const int target = current.isValid() ? CChannelTableModel::ChannelOf(current.row()) : 1;
@@ -287,7 +287,7 @@ void CChannelView::ClearRows() {
 
 void CChannelView::InsertRow() {
     CProgramDoc* doc = m_app.Doc();
-    const QModelIndex current = m_ui->grid_1002->currentIndex();
+    const QModelIndex current = m_ui->channelTable->currentIndex();
     if (doc == nullptr || !current.isValid())
         return;
     const int number = CChannelTableModel::ChannelOf(current.row());
@@ -317,7 +317,7 @@ void CChannelView::MoveRows(int delta) {
 void CChannelView::OpenChannelEdit() {
     if (m_app.Doc() == nullptr)
         return;
-    const QModelIndex current = m_ui->grid_1002->currentIndex();
+    const QModelIndex current = m_ui->channelTable->currentIndex();
     const int channel = current.isValid() ? CChannelTableModel::ChannelOf(current.row()) : 1;
     CDlgChEdit dialog(m_app, channel, this);
     dialog.exec();
@@ -329,7 +329,7 @@ void CChannelView::SetFilter(const QString& text) {
 }
 
 void CChannelView::ApplyFilter() {
-    CChannelGrid* grid = m_ui->grid_1002;
+    CChannelGrid* grid = m_ui->channelTable;
     if (m_filter.isEmpty() && !m_filtered)
         return;
     m_filtered = !m_filter.isEmpty();
@@ -347,7 +347,7 @@ void CChannelView::ApplyFilter() {
 void CChannelView::mouseReleaseEvent(QMouseEvent* event) {
     // The view gets the click where the button does not (disabled or hidden button).
     if (event->button() == Qt::RightButton && (event->modifiers() & Qt::ShiftModifier) &&
-        m_ui->button_1016->geometry().contains(event->position().toPoint())) {
+        m_ui->channelEditButton->geometry().contains(event->position().toPoint())) {
         PostCommand(this, CRButton::kTestModeCommand);
         return;
     }

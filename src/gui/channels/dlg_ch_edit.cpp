@@ -58,7 +58,7 @@ CDlgChEdit::CDlgChEdit(CProgramApp& app, int channel, QWidget* parent)
     m_modelIndex = doc != nullptr ? doc->ModelIndex() : m_app.State().ModelIndex();
     XmlDocument& language = m_app.Language();
     ApplyDialogTexts(language, kSection, this, kDialogId);
-    const QString caption = m_ui->label_1140->text();
+    const QString caption = m_ui->channelLabel->text();
     m_ui->spin_1142_up->setAccessibleName(caption + QStringLiteral(" +1"));
     m_ui->spin_1142_down->setAccessibleName(caption + QStringLiteral(" -1"));
 
@@ -66,21 +66,21 @@ CDlgChEdit::CDlgChEdit(CProgramApp& app, int channel, QWidget* parent)
     m_count = std::max(1, m_count);
     m_channel = std::clamp(channel, 1, m_count);
     const int digits = m_count < 10 ? 1 : (m_count < 100 ? 2 : 3);
-    m_ui->edit_1141->SetRange(1, m_count, digits, 1);
-    m_ui->edit_1141->SetValue(false, m_channel);
+    m_ui->channelEdit->SetRange(1, m_count, digits, 1);
+    m_ui->channelEdit->SetValue(false, m_channel);
     FillLists();
 
     for (QWidget* w :
-         {static_cast<QWidget*>(m_ui->edit_1141), static_cast<QWidget*>(m_ui->edit_1160),
-          static_cast<QWidget*>(m_ui->edit_1161)})
+         {static_cast<QWidget*>(m_ui->channelEdit), static_cast<QWidget*>(m_ui->rxFreqEdit),
+          static_cast<QWidget*>(m_ui->txFreqEdit)})
         w->installEventFilter(this);
-    m_ui->edit_1162->SetUpperCase(true);
+    m_ui->channelNameEdit->SetUpperCase(true);
     connect(m_ui->spin_1142_up, &QToolButton::clicked, this, [this] { StepChannel(1); });
     connect(m_ui->spin_1142_down, &QToolButton::clicked, this, [this] { StepChannel(-1); });
-    connect(m_ui->list_1163, &QComboBox::activated, this, [this] { GuardedListChanged(1163); });
-    connect(m_ui->list_1164, &QComboBox::activated, this, [this] { GuardedListChanged(1164); });
-    connect(m_ui->button_1, &QPushButton::clicked, this, &CDlgChEdit::accept);
-    connect(m_ui->button_2, &QPushButton::clicked, this, &CDlgChEdit::reject);
+    connect(m_ui->txPowerBox, &QComboBox::activated, this, [this] { GuardedListChanged(1163); });
+    connect(m_ui->wideNarrowBox, &QComboBox::activated, this, [this] { GuardedListChanged(1164); });
+    connect(m_ui->okButton, &QPushButton::clicked, this, &CDlgChEdit::accept);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &CDlgChEdit::reject);
     LoadChannel();
 }
 
@@ -88,13 +88,13 @@ CDlgChEdit::~CDlgChEdit() = default;
 
 void CDlgChEdit::FillLists() {
     XmlDocument& language = m_app.Language();
-    FillChoices(m_ui->list_1163, language, "txpower", 1);
-    FillChoices(m_ui->list_1164, language, "wide", 1);
-    FillChoices(m_ui->list_1165, language, "bcl", 2);
-    FillChoices(m_ui->list_1056, language, "on", 1);
+    FillChoices(m_ui->txPowerBox, language, "txpower", 1);
+    FillChoices(m_ui->wideNarrowBox, language, "wide", 1);
+    FillChoices(m_ui->bclBox, language, "bcl", 2);
+    FillChoices(m_ui->pttIdBox, language, "on", 1);
     const std::vector<std::string> tones = ToneListTexts(language);
     for (QComboBox* list :
-         {static_cast<QComboBox*>(m_ui->list_1166), static_cast<QComboBox*>(m_ui->list_1167)}) {
+         {static_cast<QComboBox*>(m_ui->decodeBox), static_cast<QComboBox*>(m_ui->encodeBox)}) {
         list->clear();
         list->setInsertPolicy(QComboBox::NoInsert);
         for (const std::string& tone : tones)
@@ -108,64 +108,67 @@ void CDlgChEdit::LoadChannel() {
         return;
     m_loaded = CChannel::Read(doc->RadioImage(), m_modelIndex, m_channel);
     if (!m_loaded.InUse()) {
-        m_ui->edit_1160->SetMode(kFrequencyLength, kFrequencyMode, QString());
+        m_ui->rxFreqEdit->SetMode(kFrequencyLength, kFrequencyMode, QString());
         UpdateEnables();
         return;
     }
-    m_ui->edit_1160->SetMode(kFrequencyLength, kFrequencyMode, Q(m_loaded.RxText()));
-    m_ui->edit_1161->SetMode(kFrequencyLength, kFrequencyMode, Q(m_loaded.TxText()));
+    m_ui->rxFreqEdit->SetMode(kFrequencyLength, kFrequencyMode, Q(m_loaded.RxText()));
+    m_ui->txFreqEdit->SetMode(kFrequencyLength, kFrequencyMode, Q(m_loaded.TxText()));
     UpdateEnables();
-    m_ui->edit_1162->SetMode(kChannelNameLength, kNameMode, Q(m_loaded.Name()));
-    m_ui->list_1163->setCurrentIndex(m_loaded.Power());
-    m_ui->list_1164->setCurrentIndex(m_loaded.Bandwidth());
-    m_ui->list_1165->setCurrentIndex(m_loaded.Bcl() < m_ui->list_1165->count() ? m_loaded.Bcl()
-                                                                               : -1);
-    m_ui->list_1056->setCurrentIndex(m_loaded.PttId() ? 1 : 0);
-    m_ui->list_1168->setCurrentIndex(m_loaded.ScramblerNumber() - 1);
-    m_ui->check_1145->setChecked(m_loaded.Scrambler());
-    m_ui->check_1154->setChecked(m_loaded.Compander());
-    m_ui->check_1169->setChecked(m_loaded.Revert());
-    m_ui->check_1171->setChecked(m_loaded.ScanAdd());
+    m_ui->channelNameEdit->SetMode(kChannelNameLength, kNameMode, Q(m_loaded.Name()));
+    m_ui->txPowerBox->setCurrentIndex(m_loaded.Power());
+    m_ui->wideNarrowBox->setCurrentIndex(m_loaded.Bandwidth());
+    m_ui->bclBox->setCurrentIndex(m_loaded.Bcl() < m_ui->bclBox->count() ? m_loaded.Bcl() : -1);
+    m_ui->pttIdBox->setCurrentIndex(m_loaded.PttId() ? 1 : 0);
+    m_ui->scramblerNoBox->setCurrentIndex(m_loaded.ScramblerNumber() - 1);
+    m_ui->scramblerCheck->setChecked(m_loaded.Scrambler());
+    m_ui->companderCheck->setChecked(m_loaded.Compander());
+    m_ui->reverseFreqCheck->setChecked(m_loaded.Revert());
+    m_ui->scanAddCheck->setChecked(m_loaded.ScanAdd());
     const QString none = Q(LoadText(m_app.Language(), "DLGS", "s_none", ""));
     const QString decode = Q(m_loaded.DecodeToneText());
     const QString encode = Q(m_loaded.EncodeToneText());
-    SelectTone(m_ui->list_1166, decode.isEmpty() ? none : decode);
-    SelectTone(m_ui->list_1167, encode.isEmpty() ? none : encode);
+    SelectTone(m_ui->decodeBox, decode.isEmpty() ? none : decode);
+    SelectTone(m_ui->encodeBox, encode.isEmpty() ? none : encode);
 }
 
 void CDlgChEdit::UpdateEnables() {
     const bool large = IsLargeModel(m_modelIndex);
-    const bool rx = !m_ui->edit_1160->text().isEmpty();
+    const bool rx = !m_ui->rxFreqEdit->text().isEmpty();
     QWidget* channelControls[] = {
-        m_ui->edit_1161,  m_ui->label_1144, m_ui->edit_1162,  m_ui->label_1100,
-        m_ui->list_1164,  m_ui->label_1147, m_ui->list_1165,  m_ui->label_1148,
-        m_ui->list_1168,  m_ui->label_1149, m_ui->list_1166,  m_ui->label_1150,
-        m_ui->check_1145, m_ui->check_1154, m_ui->check_1169, m_ui->check_1171};
-    QWidget* transmitControls[] = {m_ui->list_1163,  m_ui->label_1146, m_ui->list_1056,
-                                   m_ui->label_1055, m_ui->list_1167,  m_ui->label_1151};
+        m_ui->txFreqEdit,       m_ui->txFreqLabel,    m_ui->channelNameEdit,
+        m_ui->channelNameLabel, m_ui->wideNarrowBox,  m_ui->wideNarrowLabel,
+        m_ui->bclBox,           m_ui->bclLabel,       m_ui->scramblerNoBox,
+        m_ui->scramblerNoLabel, m_ui->decodeBox,      m_ui->decodeLabel,
+        m_ui->scramblerCheck,   m_ui->companderCheck, m_ui->reverseFreqCheck,
+        m_ui->scanAddCheck};
+    QWidget* transmitControls[] = {m_ui->txPowerBox, m_ui->txPowerLabel, m_ui->pttIdBox,
+                                   m_ui->pttIdLabel, m_ui->encodeBox,    m_ui->encodeLabel};
     // Fields the 1 KB layout does not have stay disabled there.
-    QWidget* largeOnly[] = {m_ui->edit_1162,  m_ui->label_1100, m_ui->list_1168, m_ui->label_1149,
-                            m_ui->check_1145, m_ui->check_1169, m_ui->list_1056, m_ui->label_1055};
+    QWidget* largeOnly[] = {m_ui->channelNameEdit,  m_ui->channelNameLabel, m_ui->scramblerNoBox,
+                            m_ui->scramblerNoLabel, m_ui->scramblerCheck,   m_ui->reverseFreqCheck,
+                            m_ui->pttIdBox,         m_ui->pttIdLabel};
     if (!rx) {
         for (QWidget* w : channelControls)
             w->setEnabled(false);
         for (QWidget* w : transmitControls)
             w->setEnabled(false);
         for (QComboBox* list :
-             {static_cast<QComboBox*>(m_ui->list_1163), static_cast<QComboBox*>(m_ui->list_1164),
-              static_cast<QComboBox*>(m_ui->list_1165), static_cast<QComboBox*>(m_ui->list_1056),
-              static_cast<QComboBox*>(m_ui->list_1168), static_cast<QComboBox*>(m_ui->list_1166),
-              static_cast<QComboBox*>(m_ui->list_1167)})
+             {static_cast<QComboBox*>(m_ui->txPowerBox),
+              static_cast<QComboBox*>(m_ui->wideNarrowBox), static_cast<QComboBox*>(m_ui->bclBox),
+              static_cast<QComboBox*>(m_ui->pttIdBox),
+              static_cast<QComboBox*>(m_ui->scramblerNoBox),
+              static_cast<QComboBox*>(m_ui->decodeBox), static_cast<QComboBox*>(m_ui->encodeBox)})
             list->setCurrentIndex(-1);
-        for (QCheckBox* box :
-             {m_ui->check_1145, m_ui->check_1154, m_ui->check_1169, m_ui->check_1171})
+        for (QCheckBox* box : {m_ui->scramblerCheck, m_ui->companderCheck, m_ui->reverseFreqCheck,
+                               m_ui->scanAddCheck})
             box->setChecked(false);
-        m_ui->edit_1161->SetMode(kFrequencyLength, kFrequencyMode, QString());
+        m_ui->txFreqEdit->SetMode(kFrequencyLength, kFrequencyMode, QString());
         return;
     }
     for (QWidget* w : channelControls)
         w->setEnabled(true);
-    const bool tx = !m_ui->edit_1161->text().isEmpty();
+    const bool tx = !m_ui->txFreqEdit->text().isEmpty();
     for (QWidget* w : transmitControls)
         w->setEnabled(tx);
     if (!large) {
@@ -189,33 +192,33 @@ std::string CDlgChEdit::NormalisedFrequency(const QString& text) const {
 }
 
 void CDlgChEdit::RxLeft() {
-    const QString t = Q(NormalisedFrequency(m_ui->edit_1160->text()));
-    m_ui->edit_1160->SetMode(kFrequencyLength, kFrequencyMode, t);
+    const QString t = Q(NormalisedFrequency(m_ui->rxFreqEdit->text()));
+    m_ui->rxFreqEdit->SetMode(kFrequencyLength, kFrequencyMode, t);
     // A new channel transmits on its receive frequency.
-    if (m_ui->edit_1161->text().isEmpty())
-        m_ui->edit_1161->SetMode(kFrequencyLength, kFrequencyMode, t);
+    if (m_ui->txFreqEdit->text().isEmpty())
+        m_ui->txFreqEdit->SetMode(kFrequencyLength, kFrequencyMode, t);
     // No decode selection: the channel was empty when shown. Give it a new channel's values.
-    if (!t.isEmpty() && m_ui->list_1166->currentIndex() < 0 &&
-        m_ui->list_1166->currentText().isEmpty()) {
-        m_ui->list_1163->setCurrentIndex(1);
-        m_ui->list_1164->setCurrentIndex(1);
-        m_ui->list_1165->setCurrentIndex(0);
-        m_ui->list_1056->setCurrentIndex(0);
-        m_ui->list_1168->setCurrentIndex(0);
-        m_ui->list_1166->setCurrentIndex(0);
-        m_ui->list_1167->setCurrentIndex(0);
-        m_ui->edit_1162->SetMode(kChannelNameLength, kNameMode, QString());
-        m_ui->check_1145->setChecked(false);
-        m_ui->check_1154->setChecked(false);
-        m_ui->check_1169->setChecked(false);
-        m_ui->check_1171->setChecked(true);
+    if (!t.isEmpty() && m_ui->decodeBox->currentIndex() < 0 &&
+        m_ui->decodeBox->currentText().isEmpty()) {
+        m_ui->txPowerBox->setCurrentIndex(1);
+        m_ui->wideNarrowBox->setCurrentIndex(1);
+        m_ui->bclBox->setCurrentIndex(0);
+        m_ui->pttIdBox->setCurrentIndex(0);
+        m_ui->scramblerNoBox->setCurrentIndex(0);
+        m_ui->decodeBox->setCurrentIndex(0);
+        m_ui->encodeBox->setCurrentIndex(0);
+        m_ui->channelNameEdit->SetMode(kChannelNameLength, kNameMode, QString());
+        m_ui->scramblerCheck->setChecked(false);
+        m_ui->companderCheck->setChecked(false);
+        m_ui->reverseFreqCheck->setChecked(false);
+        m_ui->scanAddCheck->setChecked(true);
     }
     UpdateEnables();
 }
 
 void CDlgChEdit::TxLeft() {
-    m_ui->edit_1161->SetMode(kFrequencyLength, kFrequencyMode,
-                             Q(NormalisedFrequency(m_ui->edit_1161->text())));
+    m_ui->txFreqEdit->SetMode(kFrequencyLength, kFrequencyMode,
+                              Q(NormalisedFrequency(m_ui->txFreqEdit->text())));
     UpdateEnables();
 }
 
@@ -228,22 +231,22 @@ void CDlgChEdit::StoreChannel() {
     // is set from the controls, and a list without a selection gives the empty channel's value.
     CChannel channel = m_loaded;
     const CChannel empty;
-    channel.SetRxText(NormalisedFrequency(m_ui->edit_1160->text()));
-    channel.SetScanAdd(m_ui->check_1171->isChecked());
+    channel.SetRxText(NormalisedFrequency(m_ui->rxFreqEdit->text()));
+    channel.SetScanAdd(m_ui->scanAddCheck->isChecked());
     if (channel.InUse()) {
-        channel.SetTxText(NormalisedFrequency(m_ui->edit_1161->text()));
-        channel.SetName(S(m_ui->edit_1162->text().toUpper()));
+        channel.SetTxText(NormalisedFrequency(m_ui->txFreqEdit->text()));
+        channel.SetName(S(m_ui->channelNameEdit->text().toUpper()));
         auto index = [](QComboBox* list, int fallback) {
             return list->currentIndex() >= 0 ? list->currentIndex() : fallback;
         };
-        channel.SetPower(index(m_ui->list_1163, empty.Power()));
-        channel.SetBandwidth(index(m_ui->list_1164, empty.Bandwidth()));
-        channel.SetBcl(index(m_ui->list_1165, empty.Bcl()));
-        channel.SetPttId(index(m_ui->list_1056, 0) == 1);
-        channel.SetScramblerNumber(index(m_ui->list_1168, 0) + 1);
-        channel.SetScrambler(m_ui->check_1145->isChecked());
-        channel.SetCompander(m_ui->check_1154->isChecked());
-        channel.SetRevert(m_ui->check_1169->isChecked());
+        channel.SetPower(index(m_ui->txPowerBox, empty.Power()));
+        channel.SetBandwidth(index(m_ui->wideNarrowBox, empty.Bandwidth()));
+        channel.SetBcl(index(m_ui->bclBox, empty.Bcl()));
+        channel.SetPttId(index(m_ui->pttIdBox, 0) == 1);
+        channel.SetScramblerNumber(index(m_ui->scramblerNoBox, 0) + 1);
+        channel.SetScrambler(m_ui->scramblerCheck->isChecked());
+        channel.SetCompander(m_ui->companderCheck->isChecked());
+        channel.SetRevert(m_ui->reverseFreqCheck->isChecked());
         auto tone = [&](QComboBox* list, const std::string& loadedText, bool decode) {
             const QString text = list->currentText();
             std::string value;
@@ -261,8 +264,8 @@ void CDlgChEdit::StoreChannel() {
             else
                 channel.SetEncodeToneText(value, limits);
         };
-        tone(m_ui->list_1166, m_loaded.DecodeToneText(), true);
-        tone(m_ui->list_1167, m_loaded.EncodeToneText(), false);
+        tone(m_ui->decodeBox, m_loaded.DecodeToneText(), true);
+        tone(m_ui->encodeBox, m_loaded.EncodeToneText(), false);
     }
     const int number = m_channel;
     const int model = m_modelIndex;
@@ -280,19 +283,19 @@ void CDlgChEdit::StoreChannel() {
 void CDlgChEdit::MoveTo(int channel) {
     StoreChannel();
     m_channel = channel;
-    m_ui->edit_1141->SetValue(false, m_channel);
+    m_ui->channelEdit->SetValue(false, m_channel);
     LoadChannel();
 }
 
 void CDlgChEdit::ChannelFieldLeft() {
-    const int v = m_ui->edit_1141->Check();
+    const int v = m_ui->channelEdit->Check();
     if (v != m_channel)
         MoveTo(v);
 }
 
 void CDlgChEdit::StepChannel(int direction) {
     StoreChannel();
-    m_channel = m_ui->edit_1141->Step(direction);
+    m_channel = m_ui->channelEdit->Step(direction);
     LoadChannel();
 }
 
@@ -301,9 +304,9 @@ void CDlgChEdit::GuardedListChanged(int which) {
         return;
     const CChannel stored = CChannel::Read(m_app.Doc()->RadioImage(), m_modelIndex, m_channel);
     if (which == 1163)
-        m_ui->list_1163->setCurrentIndex(stored.Power());
+        m_ui->txPowerBox->setCurrentIndex(stored.Power());
     else
-        m_ui->list_1164->setCurrentIndex(stored.Bandwidth());
+        m_ui->wideNarrowBox->setCurrentIndex(stored.Bandwidth());
 }
 
 void CDlgChEdit::accept() {
@@ -320,26 +323,26 @@ void CDlgChEdit::reject() {
 bool CDlgChEdit::eventFilter(QObject* watched, QEvent* event) {
     if (m_closing)
         return QDialog::eventFilter(watched, event);
-    const bool frequencyEdit = watched == m_ui->edit_1160 || watched == m_ui->edit_1161;
+    const bool frequencyEdit = watched == m_ui->rxFreqEdit || watched == m_ui->txFreqEdit;
     if (event->type() == QEvent::FocusIn && frequencyEdit &&
         m_app.PasswordState() < kPasswordFrequency) {
         // The focus goes to the channel field first, so that the prompt hands it back there
         // and not to this edit (which would ask again).
-        m_ui->edit_1141->setFocus(Qt::OtherFocusReason);
+        m_ui->channelEdit->setFocus(Qt::OtherFocusReason);
         m_app.Gate().Require(kPasswordFrequency);
         return false;
     }
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (watched == m_ui->edit_1160)
+        if (watched == m_ui->rxFreqEdit)
             RxLeft();
-        else if (watched == m_ui->edit_1161)
+        else if (watched == m_ui->txFreqEdit)
             TxLeft();
-        else if (watched == m_ui->edit_1141 && reason != Qt::ActiveWindowFocusReason &&
+        else if (watched == m_ui->channelEdit && reason != Qt::ActiveWindowFocusReason &&
                  reason != Qt::PopupFocusReason)
             ChannelFieldLeft();
     }
-    if (event->type() == QEvent::KeyPress && watched == m_ui->edit_1141) {
+    if (event->type() == QEvent::KeyPress && watched == m_ui->channelEdit) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             StepChannel(key == Qt::Key_Up ? 1 : -1);

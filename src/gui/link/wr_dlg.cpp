@@ -63,7 +63,7 @@ CWRDlg::CWRDlg(CProgramApp& app, int direction, QWidget* parent)
     ApplyDialogTexts(language, "DLG_WR", this, kDialogId);
     setWindowTitle(
         Q(LoadText(language, "DLG_WR", direction == kDirectionWrite ? "write" : "read", "")));
-    m_ui->progress_1021->setRange(0, 100);
+    m_ui->progressBar->setRange(0, 100);
     auto* box = qobject_cast<QVBoxLayout*>(layout());
     if (direction == kDirectionWrite && box != nullptr) {
         m_backupBox = new QCheckBox(Text(language, "s_backup", "&Back up the radio first"), this);
@@ -84,12 +84,12 @@ CWRDlg::CWRDlg(CProgramApp& app, int direction, QWidget* parent)
     if (box != nullptr) {
         box->insertWidget(box->count() - 1, m_detail);
     }
-    m_ui->progress_1021->setAccessibleName(windowTitle());
+    m_ui->progressBar->setAccessibleName(windowTitle());
     ShowProgress(0);
     m_timer.setInterval(kPollMs);
     connect(&m_timer, &QTimer::timeout, this, &CWRDlg::OnTick);
-    connect(m_ui->button_1020, &QPushButton::clicked, this, &CWRDlg::Start);
-    connect(m_ui->button_1019, &QPushButton::clicked, this, &CWRDlg::Exit);
+    connect(m_ui->startButton, &QPushButton::clicked, this, &CWRDlg::Start);
+    connect(m_ui->exitButton, &QPushButton::clicked, this, &CWRDlg::Exit);
 }
 
 CWRDlg::~CWRDlg() {
@@ -132,16 +132,16 @@ void CWRDlg::SetVerify(bool on) {
 }
 
 int CWRDlg::Progress() const {
-    return m_ui->progress_1021->value();
+    return m_ui->progressBar->value();
 }
 
 QString CWRDlg::ProgressText() const {
-    return m_ui->label_1022->text();
+    return m_ui->percentLabel->text();
 }
 
 void CWRDlg::ShowProgress(int percent) {
-    m_ui->progress_1021->setValue(percent);
-    m_ui->label_1022->setText(QStringLiteral("%1%").arg(percent));
+    m_ui->progressBar->setValue(percent);
+    m_ui->percentLabel->setText(QStringLiteral("%1%").arg(percent));
 }
 
 void CWRDlg::Start() {
@@ -167,7 +167,7 @@ void CWRDlg::Start() {
         m_startPort = state.Port();
         m_workerPending = true;
         TryStartWorker();
-        m_ui->button_1020->setEnabled(false);
+        m_ui->startButton->setEnabled(false);
     }
     m_timer.start();
 }
@@ -221,7 +221,7 @@ bool CWRDlg::StartSafeWrite() {
     m_safe->AddRadio(state.Port(), model, fresh.RadioImage(), state.AutoPort() != 0);
     m_safe->Start();
     m_clock.start();
-    m_ui->button_1020->setEnabled(false);
+    m_ui->startButton->setEnabled(false);
     ShowSafeProgress();
     m_timer.start();
     return true;

@@ -12,28 +12,28 @@ CDlgLang::CDlgLang(XmlDocument& language, const std::string& programDir,
     m_ui->setupUi(this);
     ApplyDialogTexts(language, "DLG_LANG", this, kDialogId);
     const LanguageList list = BuildLanguageList(programDir, displayModel, language, currentCode);
-    m_ui->list_1028->clear();
-    m_ui->list_1029->clear();
+    m_ui->languageBox->clear();
+    m_ui->languageCodeBox->clear();
     for (const LanguageChoice& item : list.items) {
-        m_ui->list_1028->addItem(Q(item.name));
-        m_ui->list_1029->addItem(Q(item.code));
+        m_ui->languageBox->addItem(Q(item.name));
+        m_ui->languageCodeBox->addItem(Q(item.code));
     }
-    m_ui->list_1028->setCurrentIndex(list.selected);
-    m_ui->list_1029->setCurrentIndex(list.selected);
-    m_ui->list_1029->hide();
-    connect(m_ui->button_1, &QPushButton::clicked, this, &CDlgLang::OnOk);
-    connect(m_ui->button_2, &QPushButton::clicked, this, &QDialog::reject);
+    m_ui->languageBox->setCurrentIndex(list.selected);
+    m_ui->languageCodeBox->setCurrentIndex(list.selected);
+    m_ui->languageCodeBox->hide();
+    connect(m_ui->okButton, &QPushButton::clicked, this, &CDlgLang::OnOk);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CDlgLang::~CDlgLang() = default;
 
 void CDlgLang::OnOk() {
-    const int index = m_ui->list_1028->currentIndex();
-    if (index < 0 || index >= m_ui->list_1029->count()) {
+    const int index = m_ui->languageBox->currentIndex();
+    if (index < 0 || index >= m_ui->languageCodeBox->count()) {
         reject(); // nothing chosen: no change
         return;
     }
-    m_chosenCode = S(m_ui->list_1029->itemText(index));
+    m_chosenCode = S(m_ui->languageCodeBox->itemText(index));
     accept();
 }
 

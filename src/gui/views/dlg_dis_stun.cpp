@@ -16,8 +16,8 @@ CDlgDisStun::CDlgDisStun(CProgramApp& app, QWidget* parent) : QDialog(parent) {
     m_binder =
         std::make_unique<CSettingBinder>(this, kDialogId, app, CSettingBinder::WriteMode::OnApply);
     m_binder->Refresh();
-    connect(form.button_1, &QPushButton::clicked, this, &CDlgDisStun::OnOk);
-    connect(form.button_2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(form.okButton, &QPushButton::clicked, this, &CDlgDisStun::OnOk);
+    connect(form.cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CDlgDisStun::~CDlgDisStun() = default;

@@ -65,12 +65,12 @@ CProgramView::CProgramView(CProgramApp& app)
     m_ui->setupUi(this);
     // A model change restarts the program: only a deliberate choice in the opened list may
     // start it, never a wheel turn or an arrow key passing over the closed list.
-    m_ui->list_1012->installEventFilter(this);
-    m_ui->list_1012->setFocusPolicy(Qt::StrongFocus);
+    m_ui->modelBox->installEventFilter(this);
+    m_ui->modelBox->setFocusPolicy(Qt::StrongFocus);
     // activated: only a user's choice, never the selection a refresh makes.
-    connect(m_ui->list_1012, &QComboBox::activated, this, &CProgramView::ChooseModel);
-    connect(m_ui->list_1017, &QComboBox::activated, this, &CProgramView::ChooseSmallRange);
-    connect(m_ui->list_1049, &QComboBox::activated, this, &CProgramView::ChooseLargeRange);
+    connect(m_ui->modelBox, &QComboBox::activated, this, &CProgramView::ChooseModel);
+    connect(m_ui->frequencyRangeBox, &QComboBox::activated, this, &CProgramView::ChooseSmallRange);
+    connect(m_ui->largeRangeBox, &QComboBox::activated, this, &CProgramView::ChooseLargeRange);
 }
 
 CProgramView::~CProgramView() = default;
@@ -87,18 +87,19 @@ void CProgramView::Refresh() {
         return;
     }
     const int model = doc->ModelIndex();
-    m_ui->edit_1018->setText(Q(FormatDate(doc->RadioImage(), ProgrammingDateOffset(model))));
+    m_ui->lastProgramDateEdit->setText(
+        Q(FormatDate(doc->RadioImage(), ProgrammingDateOffset(model))));
     const std::optional<BandRange> range =
         ImageBandRange(doc->RadioImage(), model, m_app.Language());
     if (IsLargeModel(model)) {
-        FillRangeList(m_ui->list_1049, m_app.Language(), "MODEL2", range);
+        FillRangeList(m_ui->largeRangeBox, m_app.Language(), "MODEL2", range);
     } else {
-        FillRangeList(m_ui->list_1017, m_app.Language(), "FREQRANGE", range);
+        FillRangeList(m_ui->frequencyRangeBox, m_app.Language(), "FREQRANGE", range);
     }
 }
 
 bool CProgramView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_ui->list_1012) {
+    if (watched == m_ui->modelBox) {
         if (event->type() == QEvent::Wheel) {
             return true;
         }
@@ -120,23 +121,23 @@ bool CProgramView::eventFilter(QObject* watched, QEvent* event) {
 
 void CProgramView::ShowCurrentModel() {
     const int current =
-        m_ui->list_1012->findText(Q(m_app.State().DisplayModel()), Qt::MatchFixedString);
-    m_ui->list_1012->setCurrentIndex(current);
+        m_ui->modelBox->findText(Q(m_app.State().DisplayModel()), Qt::MatchFixedString);
+    m_ui->modelBox->setCurrentIndex(current);
 }
 
 void CProgramView::FillModelList() {
     const QString current = Q(m_app.State().DisplayModel());
-    m_ui->list_1012->clear();
+    m_ui->modelBox->clear();
     for (const std::string& path : ListLanguageFiles(m_app.State().ProgramDir())) {
         XmlDocument doc;
         doc.OpenAtRoot(path);
         const QString name = Q(LoadText(doc, "CONFIG", "disp", ""));
-        if (m_ui->list_1012->findText(name, Qt::MatchFixedString) >= 0) {
+        if (m_ui->modelBox->findText(name, Qt::MatchFixedString) >= 0) {
             continue; // listed already (names compare without regard to case)
         }
-        m_ui->list_1012->addItem(name);
+        m_ui->modelBox->addItem(name);
         if (name == current) {
-            m_ui->list_1012->setCurrentIndex(m_ui->list_1012->count() - 1);
+            m_ui->modelBox->setCurrentIndex(m_ui->modelBox->count() - 1);
         }
     }
 }
@@ -145,7 +146,7 @@ void CProgramView::ChooseModel(int index) {
     if (index < 0) {
         return;
     }
-    const std::string chosen = S(m_ui->list_1012->itemText(index));
+    const std::string chosen = S(m_ui->modelBox->itemText(index));
     if (chosen == m_app.State().DisplayModel()) {
         return;
     }
@@ -178,7 +179,7 @@ void CProgramView::ChooseSmallRange(int index) {
         Ask(LoadText(language, "VIEW_MODEL", "bandnew", ""),
             LoadText(language, "CONFIG", "disp", ""), false)) {
         const std::string digits = entry->data;
-        m_app.Editor().Edit(m_ui->label_1014->text(), [&](Image& image, std::string*) {
+        m_app.Editor().Edit(m_ui->frequencyRangeLabel->text(), [&](Image& image, std::string*) {
             ParseDigits(digits, image, kSmallIdentOffset, 0);
             // The channels start again inside the new band.
             ModelLimits limits = ComputeImageLimits(image, model, language).limits;
@@ -199,7 +200,7 @@ void CProgramView::ChooseLargeRange(int index) {
             const Image before = doc->RadioImage();
             // Failures are silent: a missing variant file loads nothing.
             if (doc->LoadVariantImage(entry->file).loaded) {
-                m_app.Editor().Replaced(m_ui->label_1014->text(), before);
+                m_app.Editor().Replaced(m_ui->frequencyRangeLabel->text(), before);
             }
         }
     }

@@ -47,7 +47,7 @@ public:
 CRadioView::CRadioView(CProgramApp& app) : m_app(app) {
     Ui::FormRadioView form;
     form.setupUi(this);
-    m_grid = form.grid_1002;
+    m_grid = form.presetTable;
     m_model = new CFmPresetModel(app, this);
     m_grid->setModel(m_model);
     m_grid->setItemDelegateForColumn(CFmPresetModel::kFrequencyColumn,
