@@ -443,6 +443,7 @@ def messages():
         K("s_notyet", "This command is not available in this version yet.",
           "Dieser Befehl ist in dieser Version noch nicht verfügbar."),
         K("s_pwdsaved", "Data password saved", "Datenpasswort gespeichert"),
+        K("s_ready", "Ready", "Bereit"),
         # Test mode: the backup of the alignment values and files of alignment values.
         K("s_alignother",
           r'The alignment values were loaded from a file saved for the radio "%1", but the '

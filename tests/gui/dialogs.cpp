@@ -2,6 +2,7 @@
 // dialog applied to the whole main window.
 
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -189,7 +190,8 @@ void TestDialogs::languageDialogRelabelsEverything() {
     QCOMPARE(frame->MenuAction(cmd::kCompareWithRadio)->text(),
              QStringLiteral("Mit Funkgerät &vergleichen..."));
     QCOMPARE(frame->UndoAction()->text(), QStringLiteral("&Rückgängig"));
-    QCOMPARE(frame->StatusText(), QStringLiteral("Ready"));
+    QCOMPARE(frame->StatusText(), QStringLiteral("Bereit"));
+    QCOMPARE(frame->findChild<QDockWidget*>()->windowTitle(), QStringLiteral("Navigationsleiste"));
     QCOMPARE(app.State().LanguageCode(), std::string("de"));
     app.Exit();
     QVERIFY(folder.Read("setting.xml").find("<lang>de</lang>") != std::string::npos);

@@ -437,8 +437,8 @@ void CMainFrame::ShowPortStatus(int p) {
 }
 
 void CMainFrame::ApplyLanguage() {
-    m_statusPane->setText(QStringLiteral("Ready"));
     XmlDocument& language = m_app.Language();
+    m_statusPane->setText(LanguageText(language, "MESSAGES", "s_ready", "Ready"));
     m_treeBar->Relabel(language);
     // Longer captions (German) widen the tree instead of being cut off.
     if (m_treeBar->width() < m_treeBar->PreferredWidth()) {

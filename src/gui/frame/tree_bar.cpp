@@ -74,6 +74,9 @@ void CTreeBar::Relabel(XmlDocument& language) {
         return;
     }
     root->setText(0, Q(LoadText(language, "CONFIG", "disp", "")));
+    // The bar's title is its View menu entry without the mnemonic.
+    QString title = Q(LoadText(language, "SUBMENU", "id_32783", "Tree &Bar"));
+    setWindowTitle(title.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')));
     std::string t = LoadText(language, "TREEVIEW", "item", "");
     for (int i = 0; i < root->childCount() && !t.empty(); ++i) {
         root->child(i)->setText(0, Q(t));
