@@ -9,11 +9,11 @@
 // --settings-only pictures just the settings windows of the run's model (named after the
 // model), so that a second run with another model adds its windows. With --channels it
 // saves only the channel table and the channel dialog of the settings' model and language,
-// as channel_table_<model>[_<lang>].png. With --safe-write it saves the write dialog
-// while a write with backup and verify runs, Compare with Radio, the port dialog, Detect
-// Radio, Write to Several Radios after a write and the CSV import's report, as
-// write_safe[_<lang>][_200].png, compare[...].png, port[...].png, detect[...].png,
-// fleet[...].png and import[...].png.
+// as channel_table_<model>[_<lang>].png. With --safe-write it saves the main window, the
+// write dialog while a write with backup and verify runs, Compare with Radio, the port
+// dialog, Detect Radio, Write to Several Radios after a write and the CSV import's report,
+// as main_window[_<lang>][_200].png, write_safe[...].png, compare[...].png, port[...].png,
+// detect[...].png, fleet[...].png and import[...].png.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -377,6 +377,7 @@ bool SaveSafeWrite(CProgramApp& app, const QString& dir) {
         return true;
     }
     const QString suffix = PictureSuffix(app, app.Frame());
+    bool ok = Save(app.Frame(), dir, QStringLiteral("main_window") + suffix);
     QTemporaryDir ports;
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
@@ -385,8 +386,9 @@ bool SaveSafeWrite(CProgramApp& app, const QString& dir) {
         return false;
     }
     // Well into the second of the three steps.
-    bool ok =
-        SaveRunningTransfer(app, kDirectionWrite, 45, dir, QStringLiteral("write_safe") + suffix);
+    ok =
+        SaveRunningTransfer(app, kDirectionWrite, 45, dir, QStringLiteral("write_safe") + suffix) &&
+        ok;
     // What a write would change after two edits, read from the radio just written.
     const Image radio = app.Doc()->RadioImage();
     const int model = app.State().ModelIndex();
