@@ -151,14 +151,14 @@ void TestChannelDialog::storeOnStepRebuildsTheRecord() {
     p.app.Editor().NoteChanged();
     const int steps = p.app.Editor().UndoStack().count();
     CDlgChEdit dialog(p.app, 5);
-    Find<QToolButton>(&dialog, "spin_1142_up")->click();
+    Find<QToolButton>(&dialog, "channelUpButton")->click();
     QCOMPARE(dialog.Channel(), 6);
     QCOMPARE(Find<CRadioEdit>(&dialog, "rxFreqEdit")->text(), QStringLiteral("441.50000"));
     QCOMPARE(p.Bytes()[record + 12] & 0xC0, 0);
     QCOMPARE(p.Bytes()[record + 13] & 0x0E, 0);
     QCOMPARE(p.app.Editor().UndoStack().count(), steps + 1);
     // Stepping on without a change stores nothing new.
-    Find<QToolButton>(&dialog, "spin_1142_down")->click();
+    Find<QToolButton>(&dialog, "channelDownButton")->click();
     QCOMPARE(dialog.Channel(), 5);
     QCOMPARE(p.app.Editor().UndoStack().count(), steps + 1);
 }

@@ -59,8 +59,8 @@ CDlgChEdit::CDlgChEdit(CProgramApp& app, int channel, QWidget* parent)
     XmlDocument& language = m_app.Language();
     ApplyDialogTexts(language, kSection, this, kDialogId);
     const QString caption = m_ui->channelLabel->text();
-    m_ui->spin_1142_up->setAccessibleName(caption + QStringLiteral(" +1"));
-    m_ui->spin_1142_down->setAccessibleName(caption + QStringLiteral(" -1"));
+    m_ui->channelUpButton->setAccessibleName(caption + QStringLiteral(" +1"));
+    m_ui->channelDownButton->setAccessibleName(caption + QStringLiteral(" -1"));
 
     m_count = doc != nullptr ? torvak::ChannelCount(doc->RadioImage(), m_modelIndex, language) : 1;
     m_count = std::max(1, m_count);
@@ -75,8 +75,8 @@ CDlgChEdit::CDlgChEdit(CProgramApp& app, int channel, QWidget* parent)
           static_cast<QWidget*>(m_ui->txFreqEdit)})
         w->installEventFilter(this);
     m_ui->channelNameEdit->SetUpperCase(true);
-    connect(m_ui->spin_1142_up, &QToolButton::clicked, this, [this] { StepChannel(1); });
-    connect(m_ui->spin_1142_down, &QToolButton::clicked, this, [this] { StepChannel(-1); });
+    connect(m_ui->channelUpButton, &QToolButton::clicked, this, [this] { StepChannel(1); });
+    connect(m_ui->channelDownButton, &QToolButton::clicked, this, [this] { StepChannel(-1); });
     connect(m_ui->txPowerBox, &QComboBox::activated, this, [this] { GuardedListChanged(1163); });
     connect(m_ui->wideNarrowBox, &QComboBox::activated, this, [this] { GuardedListChanged(1164); });
     connect(m_ui->okButton, &QPushButton::clicked, this, &CDlgChEdit::accept);
