@@ -1,11 +1,15 @@
 // Program/Write to Several Radios… against simulated radios: every ticked radio is backed up,
-// written and verified at once, one silent radio fails alone, and each result is shown.
+// written and verified at once, one silent radio fails alone, and each result is shown; the
+// backup choice carries over to the next batch and the single write.
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QtTest>
 
 #include "gui_test_support.h"
 #include "link/fleet_dlg.h"
+#include "link/transfer_job.h"
+#include "link/wr_dlg.h"
 #include "port_dir.h"
 #include "sim_process.h"
 
@@ -52,6 +56,20 @@ void TestFleetWrite::writesEveryRadioAndReportsEach() {
     QVERIFY(QFileInfo::exists(dialog.BackupPath(1)));
     QVERIFY(dialog.BackupPath(0) != dialog.BackupPath(1));
     QVERIFY(dialog.BackupPath(2).isEmpty());
+
+    // The backup choice is remembered for the next batch and for the single write.
+    CFleetDlg next(program.app, program.app.Frame());
+    next.SetBackup(false);
+    QVERIFY(next.TickPort(3));
+    QVERIFY(next.StartWrite());
+    QTRY_VERIFY_WITH_TIMEOUT(!next.Running(), 60000);
+    QCOMPARE(next.ResultText(0), QStringLiteral("verified"));
+    QVERIFY(next.BackupPath(0).isEmpty());
+    CFleetDlg again(program.app, program.app.Frame());
+    QVERIFY(!again.findChild<QCheckBox*>(QStringLiteral("fleetBackup"))->isChecked());
+    QVERIFY(again.findChild<QCheckBox*>(QStringLiteral("fleetVerify"))->isChecked());
+    CWRDlg single(program.app, kDirectionWrite, program.app.Frame());
+    QVERIFY(!single.findChild<QCheckBox*>(QStringLiteral("backupFirst"))->isChecked());
 }
 
 QTEST_MAIN(TestFleetWrite)

@@ -62,9 +62,11 @@ CFleetDlg::CFleetDlg(CProgramApp& app, QWidget* parent) : QDialog(parent), m_app
     portsLabel->setBuddy(m_ports);
     m_ports->setAccessibleName(Text(language, "s_ports", "Ports"));
     m_backup = new QCheckBox(Text(language, "backup", "&Back up each radio first"), this);
-    m_backup->setChecked(true);
+    m_backup->setChecked(LoadInt(app.Settings(), "CONFIG", kBackupBeforeWriteKey, 1) != 0);
+    m_backup->setObjectName(QStringLiteral("fleetBackup"));
     m_verify = new QCheckBox(Text(language, "verify", "&Verify after writing"), this);
-    m_verify->setChecked(true);
+    m_verify->setObjectName(QStringLiteral("fleetVerify"));
+    m_verify->setChecked(LoadInt(app.Settings(), "CONFIG", kVerifyAfterWriteKey, 1) != 0);
     m_results = new QStandardItemModel(0, kColumnCount, this);
     m_results->setHorizontalHeaderLabels(
         {Text(language, "col_port", "Port"), Text(language, "col_result", "Result"),
@@ -172,6 +174,9 @@ bool CFleetDlg::StartWrite() {
     if (m_radioPorts.empty()) {
         return false;
     }
+    // The choice is the user's for every later write, one radio or several.
+    SaveInt(m_app.Settings(), "CONFIG", kBackupBeforeWriteKey, m_backup->isChecked() ? 1 : 0);
+    SaveInt(m_app.Settings(), "CONFIG", kVerifyAfterWriteKey, m_verify->isChecked() ? 1 : 0);
     // The shared port and a transfer left by Exit must not hold one of these ports.
     m_app.Runner().CancelAndWait();
     m_app.SharedPort().Close();

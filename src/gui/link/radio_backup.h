@@ -15,6 +15,11 @@ namespace torvak {
 class CProgramApp;
 struct FleetRadioState;
 
+/// setting.xml keys (section CONFIG) of the two safety steps of a write, shared by
+/// Program/Write and Write to Several Radios; a file without them has both on.
+inline constexpr const char* kBackupBeforeWriteKey = "backup_before_write";
+inline constexpr const char* kVerifyAfterWriteKey = "verify_after_write";
+
 /// The user's backup folder ($XDG_DATA_HOME/torvak-cps/backups).
 QString RadioBackupFolder();
 

@@ -28,9 +28,6 @@ namespace {
 /// The transfer dialog has no number of its own in the language files.
 constexpr int kDialogId = 0;
 
-/// setting.xml keys of the two safety steps of a write (older files lack them: both on).
-constexpr const char* kBackupKey = "backup_before_write";
-constexpr const char* kVerifyKey = "verify_after_write";
 /// Bytes a 9600-baud line moves in a second (ten bits a byte): the estimate until the
 /// transfer has run long enough to measure its own pace.
 constexpr int kLineBytesPerSecond = 960;
@@ -69,11 +66,11 @@ CWRDlg::CWRDlg(CProgramApp& app, int direction, QWidget* parent)
         m_backupBox = new QCheckBox(Text(language, "s_backup", "&Back up the radio first"), this);
         m_backupBox->setObjectName(QStringLiteral("backupFirst"));
         m_backupBox->setAccessibleName(m_backupBox->text().remove(QLatin1Char('&')));
-        m_backupBox->setChecked(LoadInt(app.Settings(), "CONFIG", kBackupKey, 1) != 0);
+        m_backupBox->setChecked(LoadInt(app.Settings(), "CONFIG", kBackupBeforeWriteKey, 1) != 0);
         m_verifyBox = new QCheckBox(Text(language, "s_verify", "&Verify after writing"), this);
         m_verifyBox->setObjectName(QStringLiteral("verifyAfter"));
         m_verifyBox->setAccessibleName(m_verifyBox->text().remove(QLatin1Char('&')));
-        m_verifyBox->setChecked(LoadInt(app.Settings(), "CONFIG", kVerifyKey, 1) != 0);
+        m_verifyBox->setChecked(LoadInt(app.Settings(), "CONFIG", kVerifyAfterWriteKey, 1) != 0);
         box->insertWidget(0, m_verifyBox);
         box->insertWidget(0, m_backupBox);
     }
@@ -153,8 +150,9 @@ void CWRDlg::Start() {
     const int factory = LoadInt(m_app.Settings(), "CONFIG", "factory", 0);
     if (doc != nullptr && state.ModelIndex() >= 0 && state.ModelIndex() <= 4 &&
         m_backupBox != nullptr) {
-        SaveInt(m_app.Settings(), "CONFIG", kBackupKey, m_backupBox->isChecked() ? 1 : 0);
-        SaveInt(m_app.Settings(), "CONFIG", kVerifyKey, m_verifyBox->isChecked() ? 1 : 0);
+        SaveInt(m_app.Settings(), "CONFIG", kBackupBeforeWriteKey,
+                m_backupBox->isChecked() ? 1 : 0);
+        SaveInt(m_app.Settings(), "CONFIG", kVerifyAfterWriteKey, m_verifyBox->isChecked() ? 1 : 0);
         m_backupBox->setEnabled(false);
         m_verifyBox->setEnabled(false);
         if ((m_backupBox->isChecked() || m_verifyBox->isChecked()) && StartSafeWrite()) {
